@@ -1,0 +1,2 @@
+// Program entry: hands over to the shell.
+int main() { return 0; }
