@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
-#include "game/shell/fil.h"
-#include <cstdlib>
+#include "game/shell/sys_rand.h"
+#include "platform/plt_text.h"
 
-// The file helpers write and read back a file in the test's own folder.
-TEST(Harness, WriteThenReadBack) {
-  const char text[] = "abc";
-  ASSERT_EQ(FIL_WriteFile("harness_probe.bin", text, 3), 3u);
-  uint8_t* buf = nullptr;
-  ASSERT_EQ(FIL_ReadWhole("harness_probe.bin", &buf), 3u);
-  EXPECT_EQ(buf[2], 'c');
-  free(buf);
+// The shared generator's first draws are those of the runtime it stands for.
+TEST(SharedRandom, FirstDraws) {
+  const int expected[] = {41, 18467, 6334, 26500, 19169};
+  for (int e : expected) EXPECT_EQ(SYS_Rand(), e);
+}
+
+TEST(TextEdges, Cp932RoundTrip) {
+  std::string sj = SJ("警告");
+  ASSERT_EQ(sj.size(), 4u);
+  EXPECT_EQ((unsigned char)sj[0], 0x8C);
+  EXPECT_EQ((unsigned char)sj[1], 0x78);
+  EXPECT_EQ(PLT_Utf8FromCp932(sj.c_str()), "警告");
+  // A trail byte of 0x5C stays inside its character.
+  std::string so = SJ("ソ");
+  EXPECT_EQ(so, "\x83\x5C");
+  EXPECT_EQ(PLT_Utf8FromCp932("\x83", 1), "\xEF\xBF\xBD");
 }
