@@ -1,0 +1,217 @@
+// The message queue shared by every back end: posted messages (from any
+// thread), the quit message, window timers fired on the main thread, send
+// as a direct call, and the wait that the main loop idles in.
+#include "platform/common/plt_host.h"
+#include "platform/plt_clock.h"
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct ClassEntry {
+  std::string name;
+  PltWindowProc proc;
+};
+
+struct TimerEntry {
+  PltWindow window;
+  uintptr_t id;
+  uint32_t period;
+  uint32_t due;
+};
+
+std::mutex s_Lock;  // guards s_Posted only: posting may come from other threads
+std::deque<PltMessage> s_Posted;
+std::vector<ClassEntry> s_Classes;
+std::vector<TimerEntry> s_Timers;
+std::vector<PltWindowRec*> s_Windows;
+PltHost s_Host = {nullptr, nullptr, nullptr, nullptr};
+PltMessageObserver s_Observer = nullptr;
+PltMessageObserver s_PostObserver = nullptr;
+
+uint32_t plt_Now() { return s_Host.ticks ? s_Host.ticks() : 0; }
+
+void plt_Pump() {
+  if (s_Host.pump) s_Host.pump();
+}
+
+// The first timer that is due now, or null.
+TimerEntry* plt_DueTimer() {
+  uint32_t now = plt_Now();
+  TimerEntry* best = nullptr;
+  for (TimerEntry& t : s_Timers) {
+    if (PLT_TickDiff(now, t.due) >= 0 && (!best || PLT_TickDiff(t.due, best->due) < 0)) best = &t;
+  }
+  return best;
+}
+
+bool plt_TakePosted(PltMessage* out, bool remove) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  if (s_Posted.empty()) return false;
+  if (out) *out = s_Posted.front();
+  if (remove) s_Posted.pop_front();
+  return true;
+}
+
+// Looks for the next message: posted ones first, then a due timer.
+bool plt_NextMessage(PltMessage* out, bool remove) {
+  plt_Pump();
+  if (plt_TakePosted(out, remove)) return true;
+  TimerEntry* t = plt_DueTimer();
+  if (!t) return false;
+  if (out) *out = PltMessage{t->window, PLT_WM_TIMER, t->id, 0};
+  if (remove) {
+    // The next firing counts from now, as window timers do: a late timer
+    // fires once, not once per missed period.
+    t->due = plt_Now() + t->period;
+  }
+  return true;
+}
+
+}  // namespace
+
+void plt_SetHost(const PltHost& host) { s_Host = host; }
+
+void plt_SetMessageObserver(PltMessageObserver observer) { s_Observer = observer; }
+
+void plt_SetPostObserver(PltMessageObserver observer) { s_PostObserver = observer; }
+
+void plt_WakeHost() {
+  if (s_Host.wake) s_Host.wake();
+}
+
+void plt_ResetQueue() {
+  {
+    std::lock_guard<std::mutex> g(s_Lock);
+    s_Posted.clear();
+  }
+  s_Timers.clear();
+  s_Classes.clear();
+  for (PltWindowRec* w : s_Windows) delete w;
+  s_Windows.clear();
+}
+
+PltWindowProc plt_FindClassProc(const char* className) {
+  for (const ClassEntry& c : s_Classes)
+    if (className && c.name == className) return c.proc;
+  return nullptr;
+}
+
+int plt_RegisterClass(const char* className, PltWindowProc proc) {
+  if (!className || !proc) return 0;
+  for (ClassEntry& c : s_Classes) {
+    if (c.name == className) return 0;  // already registered
+  }
+  s_Classes.push_back(ClassEntry{className, proc});
+  return (int)s_Classes.size();
+}
+
+int PLT_UnregisterWindowClass(const char* className) {
+  for (size_t i = 0; i < s_Classes.size(); ++i) {
+    if (className && s_Classes[i].name == className) {
+      s_Classes.erase(s_Classes.begin() + (long)i);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+PltWindowRec* plt_NewWindow(const char* className, const char* caption, int x, int y, int w, int h) {
+  PltWindowProc proc = plt_FindClassProc(className);
+  if (!proc) return nullptr;
+  PltWindowRec* rec = new PltWindowRec{className, caption ? caption : "", proc, x, y, w, h, 0, nullptr};
+  s_Windows.push_back(rec);
+  return rec;
+}
+
+void plt_AnnounceWindow(PltWindowRec* window) {
+  PltMinMaxInfo info = {};
+  info.maxSize = PltPoint{window->clientWidth, window->clientHeight};
+  info.minTrackSize = info.maxSize;
+  info.maxTrackSize = info.maxSize;
+  PLT_SendMessage(window, PLT_WM_GETMINMAXINFO, 0, (PltLParam)&info);
+  PLT_SendMessage(window, PLT_WM_CREATE, 0, 0);
+}
+
+PltWindowRec* plt_MainWindow() { return s_Windows.empty() ? nullptr : s_Windows.front(); }
+
+void PLT_GetClientSize(PltWindow window, int* width, int* height) {
+  int w = window ? window->clientWidth : 0, h = window ? window->clientHeight : 0;
+  if (width) *width = w;
+  if (height) *height = h;
+}
+
+PltLResult PLT_SendMessage(PltWindow window, uint32_t message, PltWParam wParam, PltLParam lParam) {
+  if (!window || !window->proc) return 0;
+  if (s_Observer) s_Observer(window, message, wParam, lParam);
+  return window->proc(window, message, wParam, lParam);
+}
+
+int PLT_PostMessage(PltWindow window, uint32_t message, PltWParam wParam, PltLParam lParam) {
+  if (s_PostObserver) s_PostObserver(window, message, wParam, lParam);
+  {
+    std::lock_guard<std::mutex> g(s_Lock);
+    s_Posted.push_back(PltMessage{window, message, wParam, lParam});
+  }
+  plt_WakeHost();
+  return 1;
+}
+
+void PLT_PostQuitMessage(int exitCode) { PLT_PostMessage(nullptr, PLT_WM_QUIT, (PltWParam)exitCode, 0); }
+
+int PLT_PeekMessage(PltMessage* out) { return plt_NextMessage(out, false) ? 1 : 0; }
+
+int PLT_GetMessage(PltMessage* out) {
+  PltMessage m;
+  while (!plt_NextMessage(&m, true)) PLT_WaitMessage(1000);
+  if (out) *out = m;
+  return m.message == PLT_WM_QUIT ? 0 : 1;
+}
+
+PltLResult PLT_DispatchMessage(const PltMessage* message) {
+  if (!message || !message->window) return 0;
+  return PLT_SendMessage(message->window, message->message, message->wParam, message->lParam);
+}
+
+PltLResult PLT_DefWindowProc(PltWindow window, uint32_t message, PltWParam wParam, PltLParam lParam) {
+  return 0;
+}
+
+void PLT_WaitMessage(uint32_t timeoutMs) {
+  if (plt_NextMessage(nullptr, false)) return;
+  // A timer due before the timeout shortens the wait.
+  uint32_t now = plt_Now();
+  for (const TimerEntry& t : s_Timers) {
+    int32_t left = PLT_TickDiff(t.due, now);
+    if (left < 0) left = 0;
+    if ((uint32_t)left < timeoutMs) timeoutMs = (uint32_t)left;
+  }
+  if (timeoutMs == 0) return;
+  if (s_Host.wait) s_Host.wait(timeoutMs);
+}
+
+int PLT_SetTimer(PltWindow window, uintptr_t id, uint32_t periodMs) {
+  if (periodMs == 0) periodMs = 1;
+  uint32_t due = plt_Now() + periodMs;
+  for (TimerEntry& t : s_Timers) {
+    if (t.window == window && t.id == id) {
+      t.period = periodMs;
+      t.due = due;
+      return 1;
+    }
+  }
+  s_Timers.push_back(TimerEntry{window, id, periodMs, due});
+  return 1;
+}
+
+int PLT_KillTimer(PltWindow window, uintptr_t id) {
+  auto it = std::find_if(s_Timers.begin(), s_Timers.end(),
+                         [&](const TimerEntry& t) { return t.window == window && t.id == id; });
+  if (it == s_Timers.end()) return 0;
+  s_Timers.erase(it);
+  return 1;
+}

@@ -1,0 +1,84 @@
+// Control of the fake back end from tests: the scripted clock, scripted
+// actions at given times (events, signals), scripted box answers, the
+// desktop and processor the game sees, and what the game produced:
+// presented frames, boxes, debug-output lines, messages and waits.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include "platform/plt_window.h"
+
+// ---- clock ----------------------------------------------------------------
+void FakeSetTime(uint32_t ms);
+void FakeAdvanceTime(uint32_t ms);
+uint32_t FakeTime();
+// Real time: the clock follows the system's monotonic clock and waits
+// really wait (benchmarks, loop tests across threads).
+void FakeUseRealClock(bool on);
+// Simulated time: a wait of the main loop moves the scripted clock on by
+// its timeout (or to the next scripted action, when that comes first).
+void FakeSetWaitAdvancesClock(bool on);
+
+// ---- scripted actions ------------------------------------------------------
+// Runs action once the clock has reached ms, when the loop next takes host
+// events in (actions run in time order).
+void FakeAt(uint32_t ms, std::function<void()> action);
+// Shorthand: posts a message to the main window at that time.
+void FakePostAt(uint32_t ms, uint32_t message, PltWParam wParam, PltLParam lParam);
+
+// ---- waits -----------------------------------------------------------------
+struct FakeWait {
+  uint32_t at;       // clock when the wait began
+  uint32_t timeout;  // asked for
+};
+const std::vector<FakeWait>& FakeWaits();
+
+// ---- desktop and processor -------------------------------------------------
+void FakeSetDesktop(int width, int height, int bitsPerPixel);
+void FakeSetCpuId(uint32_t eax, uint32_t ebx, uint32_t ecx, uint32_t edx);
+// Full-screen calls the game made (1 on, 0 off), in order.
+const std::vector<int>& FakeFullscreenCalls();
+
+// ---- presents ----------------------------------------------------------------
+struct FakeFrame {
+  uint32_t at;
+  int x, y, width, height;
+  std::vector<uint8_t> bgr;  // width x height x 3, top-down, packed
+};
+// Every blit through the default entry; frames are kept while recording is
+// on (it is by default), otherwise only counted.
+const std::vector<FakeFrame>& FakeFrames();
+int FakeFrameCount();
+void FakeRecordFrames(bool on);
+
+// ---- boxes -----------------------------------------------------------------
+struct FakeBox {
+  PltWindow owner;
+  unsigned type;
+  std::string caption;  // UTF-8
+  std::string text;     // UTF-8
+};
+const std::vector<FakeBox>& FakeBoxes();
+// Next answers, in order; without one a box answers IDOK, or IDNO for a
+// yes/no box.
+void FakePushBoxAnswer(int answer);
+
+// ---- debug output ------------------------------------------------------------
+// Each PLT_DebugOutput call as UTF-8; also echoed to stderr when
+// FAKE_ECHO_LOG=1.
+const std::vector<std::string>& FakeLogLines();
+
+// ---- messages ----------------------------------------------------------------
+struct FakeMessage {
+  PltWindow window;
+  uint32_t message;
+  PltWParam wParam;
+  PltLParam lParam;
+};
+// Every message handed to a window procedure (sent or dispatched).
+const std::vector<FakeMessage>& FakeMessages();
+// The quit message has been queued (by PLT_PostQuitMessage).
+bool FakeQuitPosted();
+// The window created by the game, or null.
+PltWindow FakeMainWindow();

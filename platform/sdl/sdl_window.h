@@ -1,0 +1,16 @@
+// The SDL objects behind a game window (SDL back end only).
+#pragma once
+#include <SDL.h>
+#include "platform/plt_types.h"
+
+struct SdlWindow {
+  SDL_Window* window;
+  SDL_Renderer* renderer;
+  SDL_Texture* texture;  // client-sized, B, G, R bytes per pixel
+};
+
+// The SDL window of a game window (null before it exists).
+SDL_Window* sdlWindow_Handle(PltWindow window);
+// Where the client picture lies in the window, in window coordinates: the
+// letterbox of a scaled full screen, {0, 0, client size} in a window.
+void sdlWindow_GetView(PltWindow window, int* originX, int* originY, int* width, int* height);
