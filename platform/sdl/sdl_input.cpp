@@ -3,6 +3,7 @@
 // game picture, cursor warps and the wheel.
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_window.h"
 #include <cstring>
 
 int sdlInput_VirtualKey(SDL_Scancode sc, SDL_Keycode kc);
@@ -65,8 +66,11 @@ void ButtonUp(int sdlButton) {
   Unhold(code);
 }
 
-SDL_Window* GameWindow() {
-  SDL_Window* w = g_WindowId ? SDL_GetWindowFromID(g_WindowId) : nullptr;
+// The SDL window of the game window; without one, the window the last
+// input event came from, or the one with the focus.
+SDL_Window* GameWindow(PltWindow window) {
+  SDL_Window* w = window ? sdlWindow_Handle(window) : nullptr;
+  if (!w && g_WindowId) w = SDL_GetWindowFromID(g_WindowId);
   if (!w) w = SDL_GetKeyboardFocus();
   if (!w) w = SDL_GetMouseFocus();
   return w;
@@ -150,8 +154,8 @@ unsigned PLT_QueryKey(int code) {
   return answer;
 }
 
-void PLT_GetCursorClient(PltWindow, int* x, int* y) {
-  SDL_Window* w = GameWindow();
+void PLT_GetCursorClient(PltWindow window, int* x, int* y) {
+  SDL_Window* w = GameWindow(window);
   int wx = -32768, wy = -32768;
   if (w) {
     if (SDL_GetMouseFocus() == w) {
@@ -169,8 +173,8 @@ void PLT_GetCursorClient(PltWindow, int* x, int* y) {
   PLT_WindowToClient(g_View, wx, wy, x, y);
 }
 
-void PLT_WarpCursorClient(PltWindow, int x, int y) {
-  SDL_Window* w = GameWindow();
+void PLT_WarpCursorClient(PltWindow window, int x, int y) {
+  SDL_Window* w = GameWindow(window);
   if (!w) return;
   int wx = 0, wy = 0;
   PLT_ClientToWindow(g_View, x, y, &wx, &wy);
