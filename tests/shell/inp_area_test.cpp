@@ -1,6 +1,19 @@
 #include <gtest/gtest.h>
 #include "game/shell/inp.h"
+#include "platform/fake/fake_control.h"
 #include "platform/fake/fake_input.h"
+
+namespace {
+// Diagnostics reach the debug output (recorded by the fake back end) or,
+// while the log is a stand-in, stderr; either counts.
+int CountLogLines(const std::string& captured, const char* needle) {
+  int n = 0;
+  for (const std::string& line : FakeLogLines())
+    if (line.find(needle) != std::string::npos) n++;
+  for (size_t at = captured.find(needle); at != std::string::npos; at = captured.find(needle, at + 1)) n++;
+  return n;
+}
+}  // namespace
 
 TEST(HitAreas, DefineAndReadBackSignExtended) {
   INP_DefineArea(47, 63, -5, 70000, 640, -1, 1);
@@ -42,6 +55,7 @@ TEST(HitAreas, OutOfRangeIndicesAreRefused) {
   struct Ref {
     int group, index;
   } refs[] = {{-1, 0}, {48, 0}, {0, -1}, {0, 64}, {47, 64}, {1000, 1000}, {1, -65}};
+  testing::internal::CaptureStderr();
   for (const Ref& r : refs) {
     SCOPED_TRACE(std::to_string(r.group) + "/" + std::to_string(r.index));
     INP_DefineArea(r.group, r.index, 9, 9, 9, 9, 0);
@@ -58,6 +72,12 @@ TEST(HitAreas, OutOfRangeIndicesAreRefused) {
   }
   INP_ClearAreaGroup(48);
   INP_ClearAreaGroup(-1);
+  std::string captured = testing::internal::GetCapturedStderr();
+  // One line per refused call: five calls for each of the seven references,
+  // the warp for the five with an index of 0 or more (a negative index is
+  // the warp's "no area"), and the two group clears.
+  EXPECT_EQ(CountLogLines(captured, "out of range"), 5 * 7 + 5 + 2);
+  EXPECT_EQ(CountLogLines(captured, "[INP_DefineArea] hit area out of range (group 48, index 0)"), 1);
   for (auto& g : g_HitAreas)
     for (HitArea& a : g) {
       ASSERT_EQ(a.enabled, 1);
