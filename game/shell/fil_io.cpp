@@ -1,0 +1,97 @@
+// Whole-file helpers: read all, read a head or a range, write, append,
+// patch a range, existence and extensions. Nothing stays open between calls.
+#include "game/shell/dbg.h"
+#include "game/shell/fil.h"
+#include "platform/plt_file.h"
+#include "platform/plt_text.h"
+#include <cstdlib>
+#include <cstring>
+
+uint32_t FIL_ReadWhole(const char* path, uint8_t** out) {
+  PltFileId id;
+  int fd = PLT_OpenRead(path, &id);
+  if (fd < 0) return 0;
+  if (id.size == 0) {
+    PLT_Close(fd);
+    return 0;
+  }
+  if (id.size > 0xFFFFFFFFull) {
+    // Beyond what a 32-bit size can carry: treated as not loadable.
+    PLT_Close(fd);
+    DBG_Log(SJ("ファイルが大き過ぎます[%s]\n"), path);
+    return 0;
+  }
+  uint32_t size = (uint32_t)id.size;
+  uint8_t* buffer = static_cast<uint8_t*>(calloc(1, size));
+  if (!buffer) {
+    PLT_Close(fd);
+    DBG_Log(SJ("メモリが確保できません[%s]\n"), path);
+    return 0;
+  }
+  size_t got = PLT_ReadAt(fd, buffer, size, 0);
+  PLT_Close(fd);
+  *out = buffer;
+  if (got != size) DBG_Log(SJ("ファイルサイズと読みこみサイズが違うなり、何ゆえ？"));
+  return size;
+}
+
+uint32_t FIL_ReadHead(const char* path, void* buffer, uint32_t length) {
+  return FIL_ReadAt(path, buffer, 0, length);
+}
+
+uint32_t FIL_ReadAt(const char* path, void* buffer, uint32_t offset, uint32_t length) {
+  int fd = PLT_OpenRead(path);
+  if (fd < 0) return 0;
+  size_t got = length ? PLT_ReadAt(fd, buffer, length, offset) : 0;
+  PLT_Close(fd);
+  return (uint32_t)got;
+}
+
+uint32_t FIL_WriteFile(const char* path, const void* data, uint32_t length) {
+  if (!PLT_WriteFileAtomic(path, data, length)) return 0;
+  return length;
+}
+
+uint32_t FIL_AppendFile(const char* path, const void* data, uint32_t length) {
+  long n = PLT_AppendFile(path, data, length);
+  return n < 0 ? 0 : (uint32_t)n;
+}
+
+uint32_t FIL_PatchFile(const char* path, const void* data, uint32_t offset, uint32_t length) {
+  uint8_t* old = nullptr;
+  uint32_t s = FIL_ReadWhole(path, &old);
+  uint64_t end = (uint64_t)offset + length;
+  if (end > 0xFFFFFFFFull) {
+    // The patched file could not be described by a 32-bit size.
+    free(old);
+    return s;
+  }
+  if (s < end) {
+    uint8_t* grown = static_cast<uint8_t*>(calloc(1, (size_t)end ? (size_t)end : 1));
+    if (grown) {
+      if (s) memcpy(grown, old, s);
+      if (length) memcpy(grown + offset, data, length);
+      FIL_WriteFile(path, grown, (uint32_t)end);
+      free(grown);
+    }
+  } else {
+    if (length) memcpy(old + offset, data, length);
+    FIL_WriteFile(path, old, s);
+  }
+  free(old);
+  return s;
+}
+
+int FIL_FileExists(const char* path) {
+  int fd = PLT_OpenRead(path);
+  if (fd < 0) return 0;
+  PLT_Close(fd);
+  return 1;
+}
+
+const char* FIL_GetExtension(const char* name) {
+  if (!name) return nullptr;
+  const char* dot = strrchr(name, '.');
+  if (!dot || dot == name) return nullptr;
+  return dot + 1;
+}
