@@ -4,9 +4,6 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_hooks.h"
 #include "platform/sdl/sdl_window.h"
-#include <cstring>
-
-int sdlInput_VirtualKey(SDL_Scancode sc, SDL_Keycode kc);
 
 namespace {
 uint8_t g_ScanVk[SDL_NUM_SCANCODES];  // code a held physical key stands for, 0 while up

@@ -9,3 +9,7 @@
 // {0, 0, 640, 480}; a scaled full screen sets its letterboxed rectangle.
 void sdlInput_SetClientView(const PltClientView& view);
 PltClientView sdlInput_GetClientView();
+
+// The virtual-key code an SDL key stands for (0 for keys the game never
+// reads): letters as the layout types them, every other key by position.
+int sdlInput_VirtualKey(SDL_Scancode sc, SDL_Keycode kc);

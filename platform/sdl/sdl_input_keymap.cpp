@@ -1,8 +1,7 @@
 // Which virtual-key code an SDL key stands for. Letters follow the keyboard
 // layout (the letter that is typed); every other key is taken by its
 // position. Keys the game never reads map to 0.
-#include <SDL.h>
-#include "platform/plt_input.h"
+#include "platform/sdl/sdl_input.h"
 
 int sdlInput_VirtualKey(SDL_Scancode sc, SDL_Keycode kc) {
   if (kc >= SDLK_a && kc <= SDLK_z) return PLT_VK_A + (int)(kc - SDLK_a);
