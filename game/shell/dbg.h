@@ -1,6 +1,10 @@
 // Diagnostics: the debug log and message boxes.
 #pragma once
+#include <cstdint>
 #include "platform/plt_types.h"
+
+// 0 at program start; set by the first DBG_Log of the run.
+extern uint8_t g_LogStarted;
 
 // Formats a diagnostic line into a 1024-byte buffer, sends it to the debug
 // output and to "err\debug.txt" (the first line of a run truncates the file).

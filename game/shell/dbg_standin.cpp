@@ -1,32 +1,16 @@
-// Stand-in diagnostics until the real log and boxes land: everything goes
-// to stderr, boxes answer OK.
-#include "game/shell/dbg.h"
-#include <cstdarg>
-#include <cstdio>
+// Stand-in debug font and overlay until the real ones land: no font is
+// built; the overlay renders the display list in the running main state
+// and draws nothing of its own.
+#include "game/display/dsp.h"
+#include "game/shell/dbg_font.h"
+#include "game/shell/sys_display.h"
+#include "game/shell/sys_pacer.h"
 
-int DBG_Log(const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  int n = vfprintf(stderr, format, ap);
-  va_end(ap);
-  return n < 0 ? 0 : n;
-}
+int DBG_LoadFont(PltInstance, int) { return 1; }
+int DBG_FreeFont() { return 1; }
 
-void DBG_ErrorBox(PltWindow, const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  fputs("[box] ", stderr);
-  vfprintf(stderr, format, ap);
-  fputc('\n', stderr);
-  va_end(ap);
-}
-
-int SYS_MessageBox(PltWindow, unsigned, const char* caption, const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  fprintf(stderr, "[box %s] ", caption);
-  vfprintf(stderr, format, ap);
-  fputc('\n', stderr);
-  va_end(ap);
+int DBG_DrawOverlay(void* target) {
+  if (g_MainState != 1) return 0;
+  DSP_Render(target, g_WorkDepth);
   return 1;
 }
