@@ -1,0 +1,32 @@
+// Bitmap family FF: Copy.
+#include <cstring>
+
+#include "game/render/drw_ff.h"
+#include "game/render/drw_ff_walk.h"
+#include "game/render/prm.h"
+
+int DRW_DrawBMP_FF_Copy(const DrawContext* ctx) {
+  // A tone of only 0 and 255 without key is a plain fill with that colour.
+  if (ctx->key == DRW_KEY_OPAQUE && DRW_ToneIsSolid(ctx->toneR, ctx->toneG, ctx->toneB))
+    return PRM_DrawRect_F((ImageF*)ctx->dst, ctx->x, ctx->y, ctx->w, ctx->h, nullptr, ctx->toneR, ctx->toneG,
+                          ctx->toneB, 0);
+  if (!DRW_FFKeyed(ctx) && !DRW_FFToned(ctx)) {
+    const ImageF* d = (const ImageF*)ctx->dst;
+    const ImageF* s = (const ImageF*)ctx->src;
+    FFWalk wk = DRW_FFWalkOf(ctx);
+    if (ctx->flags == 0 && ctx->w == d->width && ctx->w == s->width) {
+      memmove(wk.dst, wk.src, (size_t)wk.w * wk.h * 3);  // whole rows of both pictures: one block
+      return 1;
+    }
+    if (!(ctx->flags & DRW_FLAG_MIRROR)) {
+      for (int r = 0; r < wk.h; r++) memmove(wk.dst + r * wk.dstRow, wk.src + r * wk.srcRow, (size_t)wk.w * 3);
+      return 1;
+    }
+  }
+  DRW_FFEach(ctx, [](uint8_t* d, uint8_t b, uint8_t g, uint8_t r, const uint8_t*, int, int) {
+    d[0] = b;
+    d[1] = g;
+    d[2] = r;
+  });
+  return 1;
+}
