@@ -7,12 +7,10 @@
 #include "game/script/msg_font.h"
 #include "game/script/msg_notice.h"
 #include "game/shell/dbg.h"
+#include "game/shell/sys_display.h"
 #include "platform/plt_text.h"
 #include <climits>
 #include <cstring>
-
-// The composition depth of the back buffer and of the bitmap slots.
-extern int16_t g_WorkDepth;
 
 const uint32_t g_TextColors[MSG_TEXT_COLORS] = {
     0xFFFFFF, 0xC0C0C0, 0x505050, 0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF,
