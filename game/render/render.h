@@ -12,12 +12,10 @@
 // ---- pixel formats --------------------------------------------------------
 
 // Pixel format codes; bits per pixel = 8 * (code + 1).
-enum {
-  IMG_FMT_B = 0,  // 8-bit indices + palette (+ optional alpha plane)
-  IMG_FMT_H = 1,  // 16-bit X1R5G5B5 (+ optional alpha plane)
-  IMG_FMT_F = 2,  // 24-bit B, G, R
-  IMG_FMT_T = 3,  // 32-bit B, G, R, A, colour premultiplied by A
-};
+constexpr int IMG_FMT_B = 0;  // 8-bit indices + palette (+ optional alpha plane)
+constexpr int IMG_FMT_H = 1;  // 16-bit X1R5G5B5 (+ optional alpha plane)
+constexpr int IMG_FMT_F = 2;  // 24-bit B, G, R
+constexpr int IMG_FMT_T = 3;  // 32-bit B, G, R, A, colour premultiplied by A
 inline int IMG_FormatBits(int code) { return 8 * (code + 1); }
 inline int IMG_FormatFromBits(int bits) { return bits / 8 - 1; }
 
@@ -108,7 +106,7 @@ int IMG_ConvBmp8_H(ImageH* img, const uint8_t* data, size_t avail, int bottomUp,
 int IMG_ConvBmp8_B(ImageB* img, const uint8_t* data, size_t avail, int bottomUp, int alphaFlag, int tableLen);
 
 // Largest width or height a picture may have; larger ones are refused.
-enum { IMG_MAX_SIDE = 16384 };
+constexpr int IMG_MAX_SIDE = 16384;
 
 // ---- tone curves ------------------------------------------------------------
 
@@ -170,36 +168,34 @@ void DRW_ScanEdgeUV(int xEnd, int yEnd, int uEnd, int vEnd, int xStart, int ySta
 // ---- draw context -----------------------------------------------------------
 
 // Blend modes (low half of a mode word); any other number draws as Copy.
-enum {
-  DRW_MODE_COPY = 0,
-  DRW_MODE_ADD = 1,
-  DRW_MODE_DODGE = 2,
-  DRW_MODE_SUB = 3,
-  DRW_MODE_HARDLIGHT = 4,
-  DRW_MODE_OVERLAY = 5,
-  DRW_MODE_LIGHTEN = 6,
-  DRW_MODE_DARKEN = 7,
-  DRW_MODE_NEGA = 8,
-  DRW_MODE_ALPHA = 10,
-  DRW_MODE_MONO = 11,
-  DRW_MODE_DITHER = 12,
-  DRW_MODE_DISSOLVE = 13,
-  DRW_MODE_SCATTER = 15,
-  DRW_MODE_BLUR = 16,
-  DRW_MODE_WARP = 17,
-  DRW_MODE_WARPGHOST = 18,
-  DRW_MODE_VWAVE = 19,
-  DRW_MODE_VWAVEALPHA = 20,
-  DRW_MODE_HWAVE = 21,
-  DRW_MODE_HWAVEALPHA = 22,
-  DRW_MODE_SOFTWIPE = 23,  // 23..28, the number selects the direction
-  DRW_MODE_SOFTWIPE_LAST = 28,
-  DRW_MODE_BLIND = 29,  // 29..34
-  DRW_MODE_BLIND_LAST = 34,
-  DRW_MODE_DIAMOND = 35,  // 35..40
-  DRW_MODE_DIAMOND_LAST = 40,
-  DRW_MODE_REMAP = 256,  // 8-bit targets only
-};
+constexpr int DRW_MODE_COPY = 0;
+constexpr int DRW_MODE_ADD = 1;
+constexpr int DRW_MODE_DODGE = 2;
+constexpr int DRW_MODE_SUB = 3;
+constexpr int DRW_MODE_HARDLIGHT = 4;
+constexpr int DRW_MODE_OVERLAY = 5;
+constexpr int DRW_MODE_LIGHTEN = 6;
+constexpr int DRW_MODE_DARKEN = 7;
+constexpr int DRW_MODE_NEGA = 8;
+constexpr int DRW_MODE_ALPHA = 10;
+constexpr int DRW_MODE_MONO = 11;
+constexpr int DRW_MODE_DITHER = 12;
+constexpr int DRW_MODE_DISSOLVE = 13;
+constexpr int DRW_MODE_SCATTER = 15;
+constexpr int DRW_MODE_BLUR = 16;
+constexpr int DRW_MODE_WARP = 17;
+constexpr int DRW_MODE_WARPGHOST = 18;
+constexpr int DRW_MODE_VWAVE = 19;
+constexpr int DRW_MODE_VWAVEALPHA = 20;
+constexpr int DRW_MODE_HWAVE = 21;
+constexpr int DRW_MODE_HWAVEALPHA = 22;
+constexpr int DRW_MODE_SOFTWIPE = 23;  // 23..28, the number selects the direction
+constexpr int DRW_MODE_SOFTWIPE_LAST = 28;
+constexpr int DRW_MODE_BLIND = 29;  // 29..34
+constexpr int DRW_MODE_BLIND_LAST = 34;
+constexpr int DRW_MODE_DIAMOND = 35;  // 35..40
+constexpr int DRW_MODE_DIAMOND_LAST = 40;
+constexpr int DRW_MODE_REMAP = 256;  // 8-bit targets only
 
 // A mode word: mode in the low 16 bits, level in the high 16 bits.
 inline uint32_t DRW_ModeWord(unsigned mode, unsigned level) {
@@ -207,18 +203,14 @@ inline uint32_t DRW_ModeWord(unsigned mode, unsigned level) {
 }
 
 // Key values; any other value is a transparent colour.
-enum {
-  DRW_KEY_OPAQUE = -1,  // every source pixel drawn
-  DRW_KEY_ALPHA = -2,   // per-pixel alpha (byte 3 of T, alpha plane of H and B)
-  DRW_KEY_SMOOTH = -3,  // smoothed exact doubling in scaled draws, else opaque
-  DRW_KEY_HALF = -4,    // 8-bit source with alpha plane: drawn where alpha > 128
-};
+constexpr int DRW_KEY_OPAQUE = -1;  // every source pixel drawn
+constexpr int DRW_KEY_ALPHA = -2;   // per-pixel alpha (byte 3 of T, alpha plane of H and B)
+constexpr int DRW_KEY_SMOOTH = -3;  // smoothed exact doubling in scaled draws, else opaque
+constexpr int DRW_KEY_HALF = -4;    // 8-bit source with alpha plane: drawn where alpha > 128
 
 // Flags.
-enum {
-  DRW_FLAG_MIRROR = 0x10,
-  DRW_FLAG_FLIP = 0x20,
-};
+constexpr int DRW_FLAG_MIRROR = 0x10;
+constexpr int DRW_FLAG_FLIP = 0x20;
 
 // One bitmap draw, built by DRW_SetParam and passed by value.
 struct DrawContext {
