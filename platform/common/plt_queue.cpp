@@ -28,7 +28,9 @@ std::mutex s_Lock;  // guards s_Posted only: posting may come from other threads
 std::deque<PltMessage> s_Posted;
 std::vector<ClassEntry> s_Classes;
 std::vector<TimerEntry> s_Timers;
-std::vector<PltWindowRec*> s_Windows;
+// Windows live until the process ends (the game never destroys its own);
+// the table itself is never destroyed either, so they stay reachable.
+std::vector<PltWindowRec*>& s_Windows = *new std::vector<PltWindowRec*>;
 PltHost s_Host = {nullptr, nullptr, nullptr, nullptr};
 PltMessageObserver s_Observer = nullptr;
 PltMessageObserver s_PostObserver = nullptr;

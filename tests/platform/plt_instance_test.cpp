@@ -1,0 +1,87 @@
+// The single-instance lock file.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "platform/plt_instance.h"
+
+namespace {
+
+std::string TempDir() {
+  char tmpl[] = "/tmp/lock-XXXXXX";
+  return mkdtemp(tmpl);
+}
+
+TEST(InstanceLock, OneHolderAtATime) {
+  std::string dir = TempDir();
+  setenv("GAME_LOCK_DIR", dir.c_str(), 1);
+  PltInstanceLock* a = PLT_AcquireInstanceLock("SETSURIN");
+  ASSERT_NE(a, nullptr);
+  struct stat st;
+  EXPECT_EQ(stat((dir + "/SETSURIN.lock").c_str(), &st), 0);
+  EXPECT_EQ(PLT_AcquireInstanceLock("SETSURIN"), nullptr);
+  // Another process is refused as well.
+  pid_t pid = fork();
+  if (pid == 0) _exit(PLT_AcquireInstanceLock("SETSURIN") ? 1 : 0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  PLT_ReleaseInstanceLock(a);
+  PltInstanceLock* b = PLT_AcquireInstanceLock("SETSURIN");
+  EXPECT_NE(b, nullptr);
+  PLT_ReleaseInstanceLock(b);
+  std::string rm = "rm -rf '" + dir + "'";
+  EXPECT_EQ(system(rm.c_str()), 0);
+}
+
+TEST(InstanceLock, FollowsXdgRuntimeDir) {
+  std::string dir = TempDir();
+  unsetenv("GAME_LOCK_DIR");
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  PltInstanceLock* a = PLT_AcquireInstanceLock("SETSURIN");
+  ASSERT_NE(a, nullptr);
+  struct stat st;
+  EXPECT_EQ(stat((dir + "/SETSURIN.lock").c_str(), &st), 0);
+  PLT_ReleaseInstanceLock(a);
+  std::string rm = "rm -rf '" + dir + "'";
+  EXPECT_EQ(system(rm.c_str()), 0);
+}
+
+// The lock descriptor is close-on-exec: a program that the holder started
+// keeps no copy of it, so the lock goes with the holder even while that
+// program still runs.
+TEST(InstanceLock, CloseOnExec) {
+  std::string dir = TempDir();
+  setenv("GAME_LOCK_DIR", dir.c_str(), 1);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t holder = fork();
+  if (holder == 0) {
+    if (!PLT_AcquireInstanceLock("SETSURIN")) _exit(2);
+    pid_t sleeper = fork();
+    if (sleeper == 0) {
+      execl("/bin/sleep", "sleep", "5", (char*)nullptr);
+      _exit(127);
+    }
+    if (write(fds[1], &sleeper, sizeof sleeper) != sizeof sleeper) _exit(3);
+    _exit(0);  // ends without releasing
+  }
+  close(fds[1]);
+  pid_t sleeper = 0;
+  ASSERT_EQ(read(fds[0], &sleeper, sizeof sleeper), (ssize_t)sizeof sleeper);
+  close(fds[0]);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  PltInstanceLock* b = PLT_AcquireInstanceLock("SETSURIN");
+  EXPECT_NE(b, nullptr);
+  PLT_ReleaseInstanceLock(b);
+  kill(sleeper, SIGKILL);
+  std::string rm = "rm -rf '" + dir + "'";
+  EXPECT_EQ(system(rm.c_str()), 0);
+}
+
+}  // namespace
