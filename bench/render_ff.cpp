@@ -1,0 +1,262 @@
+// The 24-bit renderer over a full 640x480 frame: every mode of family FF
+// and the primitives, each beside memcpy of the same bytes and, where
+// pixman is found, beside its OVER and ADD composites of the same size.
+// After the run a table gives every figure as a ratio to memcpy.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/render/drw_ff.h"
+#include "game/render/prm.h"
+#include "game/render/render.h"
+#include "game/shell/sys_util.h"
+
+#ifdef HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+constexpr size_t kFrameBytes = (size_t)kW * kH * 3;
+
+struct Frames {
+  std::vector<uint8_t> dst, src, dst32;
+  ImageF d, s;
+  ImageT t;
+  Frames() : dst(kFrameBytes), src(kFrameBytes), dst32((size_t)kW * kH * 4) {
+    uint32_t x = 12345;
+    for (auto& v : src) v = (uint8_t)((x = x * 1103515245u + 12345u) >> 16);
+    for (auto& v : dst) v = (uint8_t)((x = x * 1103515245u + 12345u) >> 16);
+    for (auto& v : dst32) v = (uint8_t)((x = x * 1103515245u + 12345u) >> 16);
+    d = {dst.data(), kW, kH};
+    s = {src.data(), kW, kH};
+    t = {dst32.data(), kW, kH};
+    DRW_InitTables();
+    PRM_InitMathTables();
+  }
+};
+
+Frames& F() {
+  static Frames* f = new Frames();
+  return *f;
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  Frames& f = F();
+  for (auto _ : state) {
+    memcpy(f.dst.data(), f.src.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_Memcpy);
+
+// FF mode (range(0)) at level range(1), neutral tone, key -1.
+void BM_FF(benchmark::State& state) {
+  Frames& f = F();
+  DrawContext c;
+  DRW_SetParam(&c, IMG_FMT_F, &f.d, 0, 0, kW, kH, IMG_FMT_F, &f.s, 0, 0, kW, kH, 0, nullptr, 0, 0, 0, 0, 128, 128,
+               128, -1, nullptr, DRW_ModeWord((unsigned)state.range(0), (unsigned)state.range(1)), 0, 0);
+  for (auto _ : state) {
+    DRW_DrawBMP_FF(c);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_FF)
+    ->ArgNames({"mode", "level"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({4, 0})
+    ->Args({5, 0})
+    ->Args({6, 0})
+    ->Args({7, 0})
+    ->Args({8, 0})
+    ->Args({10, 128})
+    ->Args({11, 128})
+    ->Args({12, 128})
+    ->Args({13, 128})
+    ->Args({15, 128})
+    ->Args({16, 0});
+
+// FF Copy with a tone and with a colour key: the per-pixel paths.
+void BM_FF_CopyToned(benchmark::State& state) {
+  Frames& f = F();
+  DrawContext c;
+  DRW_SetParam(&c, IMG_FMT_F, &f.d, 0, 0, kW, kH, IMG_FMT_F, &f.s, 0, 0, kW, kH, 0, nullptr, 0, 0, 0, 0, 200, 100,
+               60, state.range(0) ? 0x123456 : -1, nullptr, 0, 0, 0);
+  for (auto _ : state) {
+    DRW_DrawBMP_FF(c);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_FF_CopyToned)->ArgName("keyed")->Arg(0)->Arg(1);
+
+// Full-frame rectangle onto the 24-bit frame in mode range(0).
+void BM_RectF(benchmark::State& state) {
+  Frames& f = F();
+  const uint32_t word = DRW_ModeWord((unsigned)state.range(0), (unsigned)state.range(1));
+  for (auto _ : state) {
+    PRM_DrawRect_F(&f.d, 0, 0, kW, kH, nullptr, 200, 100, 60, word);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_RectF)
+    ->ArgNames({"mode", "level"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->Args({4, 0})
+    ->Args({10, 128})
+    ->Args({12, 128});
+
+void BM_RectT(benchmark::State& state) {
+  Frames& f = F();
+  const uint32_t word = DRW_ModeWord((unsigned)state.range(0), (unsigned)state.range(1));
+  for (auto _ : state) {
+    PRM_DrawRect_T(&f.t, 0, 0, kW, kH, nullptr, 200, 100, 60, word);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kW * kH * 4);
+}
+BENCHMARK(BM_RectT)->ArgNames({"mode", "level"})->Args({0, 0})->Args({1, 0})->Args({10, 128});
+
+// 480 lines across the frame, one per row (every pixel of the frame about once).
+void BM_FLine(benchmark::State& state) {
+  Frames& f = F();
+  const uint32_t word = DRW_ModeWord((unsigned)state.range(0), 128);
+  for (auto _ : state) {
+    for (int y = 0; y < kH; y++) PRM_DrawFLine_F(&f.d, 0, y, kW - 1, kH - 1 - y, nullptr, 200, 100, 60, word);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_FLine)->ArgName("mode")->Arg(0)->Arg(1)->Arg(10);
+
+void BM_GLine(benchmark::State& state) {
+  Frames& f = F();
+  const uint32_t word = DRW_ModeWord((unsigned)state.range(0), 128);
+  for (auto _ : state) {
+    for (int y = 0; y < kH; y++)
+      PRM_DrawGLine_F(&f.d, 0, y, 255, 0, 30, kW - 1, kH - 1 - y, 0, 255, 200, nullptr, word);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_GLine)->ArgName("mode")->Arg(0)->Arg(10);
+
+// Shadows covering the frame: diameter 480 gives 160 rows of up to 480
+// pixels; three rows of them.
+void BM_Shadow(benchmark::State& state) {
+  Frames& f = F();
+  for (auto _ : state) {
+    for (int k = 0; k < 3; k++) PRM_DrawShadow_F(&f.d, 80, k * 160, 480, nullptr);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * 3 * 160 * 480 * 3);
+}
+BENCHMARK(BM_Shadow);
+
+#ifdef HAVE_PIXMAN
+struct PixmanFrames {
+  pixman_image_t* dst24;
+  pixman_image_t* src32;
+  pixman_image_t* solid;
+  std::vector<uint32_t> srcPixels;
+  PixmanFrames() : srcPixels((size_t)kW * kH) {
+    Frames& f = F();
+    uint32_t x = 777;
+    for (auto& p : srcPixels) {
+      x = x * 1103515245u + 12345u;
+      uint32_t a = (x >> 24) & 0xFF, v = x >> 8;
+      // premultiplied: each colour byte at most the alpha
+      p = (a << 24) | (((v >> 16 & 0xFF) * a / 255) << 16) | (((v >> 8 & 0xFF) * a / 255) << 8) |
+          ((v & 0xFF) * a / 255);
+    }
+    dst24 = pixman_image_create_bits(PIXMAN_r8g8b8, kW, kH, (uint32_t*)f.dst.data(), kW * 3);
+    src32 = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, srcPixels.data(), kW * 4);
+    pixman_color_t c = {0x6464, 0x3232, 0x1e1e, 0x8080};  // premultiplied, alpha 128
+    solid = pixman_image_create_solid_fill(&c);
+  }
+};
+PixmanFrames& P() {
+  static PixmanFrames* p = new PixmanFrames();
+  return *p;
+}
+
+void BM_PixmanOver(benchmark::State& state) {
+  PixmanFrames& p = P();
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, p.src32, nullptr, p.dst24, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_PixmanOver);
+
+void BM_PixmanOverSolid(benchmark::State& state) {
+  PixmanFrames& p = P();
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, p.solid, nullptr, p.dst24, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_PixmanOverSolid);
+
+void BM_PixmanAdd(benchmark::State& state) {
+  PixmanFrames& p = P();
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_ADD, p.src32, nullptr, p.dst24, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_PixmanAdd);
+#endif
+
+// Prints the usual table, remembers each run's time, and at the end lists
+// every figure as a multiple of memcpy's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
+        times_.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
+      }
+  }
+  void PrintRatios() const {
+    double base = 0;
+    for (auto& [name, t] : times_)
+      if (name == "BM_Memcpy") base = t;
+    if (base <= 0) return;
+    printf("\n%-44s %12s\n", "benchmark", "x memcpy");
+    for (auto& [name, t] : times_) printf("%-44s %12.2f\n", name.c_str(), t / base);
+  }
+
+ private:
+  std::vector<std::pair<std::string, double>> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
