@@ -89,7 +89,10 @@ static bool fd_RenderChar(Converter& c, uint32_t cp, Cell& cell, int ox, int are
   }
   const FT_Bitmap& bm = g->bitmap;
   if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.rows == 0 || bm.width == 0) return true;
-  int x0 = ox + (areaW - advance) / 2 + g->bitmap_left;
+  // Full-width glyphs keep their place in the em box (punctuation stays in
+  // its corner); narrower half-width glyphs are centred in their cell.
+  int x0 = ox + g->bitmap_left;
+  if (areaW < c.size && advance < areaW) x0 += (areaW - advance) / 2;
   int y0 = c.baseline - g->bitmap_top;
   int bw = (int)bm.width, bh = (int)bm.rows;
   // Keep the ink inside the cell: move it back when it sticks out.
@@ -209,11 +212,25 @@ static bool fd_WriteFile(const std::string& path, const std::vector<uint8_t>& da
   return true;
 }
 
+// Family names compared without blanks and case.
+static bool fd_SameName(const char* a, const char* b) {
+  for (;;) {
+    while (*a == ' ') ++a;
+    while (*b == ' ') ++b;
+    if (!*a || !*b) return !*a && !*b;
+    char x = (char)(*a >= 'A' && *a <= 'Z' ? *a + 32 : *a), y = (char)(*b >= 'A' && *b <= 'Z' ? *b + 32 : *b);
+    if (x != y) return false;
+    ++a;
+    ++b;
+  }
+}
+
 // A font file name as given, or the file fontconfig finds for a pattern.
 static std::string fd_ResolveFont(const char* name) {
   struct stat st;
   if (stat(name, &st) == 0) return name;
   std::string found;
+  if (strchr(name, '/')) return found;  // a path that does not exist
   if (!FcInit()) return found;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name));
   if (!pat) return found;
@@ -221,8 +238,17 @@ static std::string fd_ResolveFont(const char* name) {
   FcDefaultSubstitute(pat);
   FcResult res;
   FcPattern* match = FcFontMatch(nullptr, pat, &res);
+  // fontconfig always finds some font; take it only when one of its family
+  // names is the one asked for.
   FcChar8* file = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) found = reinterpret_cast<char*>(file);
+  bool same = false;
+  FcChar8* want = nullptr;
+  if (match && FcPatternGetString(pat, FC_FAMILY, 0, &want) == FcResultMatch) {
+    FcChar8* fam = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
+      if (fd_SameName(reinterpret_cast<char*>(fam), reinterpret_cast<char*>(want))) same = true;
+  }
+  if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) found = reinterpret_cast<char*>(file);
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pat);
   FcFini();
