@@ -209,3 +209,28 @@ TEST_F(PakLookup, DamagedArchives) {
 }
 
 }  // namespace
+
+namespace {
+
+// The content tool end to end: a folder packed by mkpak loads member by
+// member, and its damaged variant gives the program's own message.
+TEST_F(PakLookup, ArchiveMadeByTheTool) {
+  std::string tool = std::string(TEST_BINARY_DIR) + "/mkpak";
+  struct stat st;
+  if (stat(tool.c_str(), &st) != 0) GTEST_SKIP() << "mkpak is not built";
+  std::string text = FilTest_Text(50000, 21);
+  FilTest_Write("src/Scene01.SDT", text);
+  FilTest_Write("src/ソ.sdt", "shift-jis name");
+  ASSERT_EQ(system((tool + " src sdt.pak >/dev/null").c_str()), 0);
+  EXPECT_EQ(Load("sdt", "scene01.sdt"), text);
+  EXPECT_EQ(Load("sdt", "\x83\x5C.SDT"), "shift-jis name");
+  ASSERT_EQ(system((tool + " src sdt.pak --fault truncated-stream >/dev/null").c_str()), 0);
+  size_t boxes = FakeBoxes().size();
+  std::string cut = Load("sdt", "scene01.sdt");
+  EXPECT_LT(cut.size(), text.size());
+  EXPECT_EQ(cut, text.substr(0, cut.size()));
+  ASSERT_EQ(FakeBoxes().size(), boxes + 1);
+  EXPECT_EQ(FakeBoxes().back().text, "デコーディングサイズと、確保バッファサイズが同一ではありません。[Scene01.SDT]");
+}
+
+}  // namespace
