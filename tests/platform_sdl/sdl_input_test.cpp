@@ -115,16 +115,31 @@ TEST(SdlInput, ButtonsLatchLikeKeys) {
 }
 
 // On regaining the focus the held keys are taken from SDL's own state:
-// keys let go while the window was away read as up.
+// keys let go while the window was away read as up, keys held down when
+// it comes back read as down.
 TEST(SdlInput, FocusBringsKeysInLineWithSdl) {
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   Down(SDL_SCANCODE_A, SDLK_a);
   EXPECT_EQ(PLT_QueryKey(PLT_VK_A), kHeld);
   sdlInput_OnFocus(false);
   EXPECT_EQ(PLT_IsInputActive(), 0);
+  // The dummy video driver has no keyboard: SDL's key-state array stands in
+  // for a user holding Right Shift and B while the focus comes back.
+  Uint8* sdlKeys = const_cast<Uint8*>(SDL_GetKeyboardState(nullptr));
+  sdlKeys[SDL_SCANCODE_RSHIFT] = 1;
+  sdlKeys[SDL_SCANCODE_B] = 1;
   sdlInput_OnFocus(true);
   EXPECT_EQ(PLT_IsInputActive(), 1);
   EXPECT_EQ(PLT_QueryKey(PLT_VK_A), 0u);
+  EXPECT_NE(PLT_QueryKey(PLT_VK_SHIFT) & PLT_KEY_DOWN_NOW, 0u);
+  EXPECT_NE(PLT_QueryKey(PLT_VK_A + 1) & PLT_KEY_DOWN_NOW, 0u);
+  // The key-up that follows lets go of them.
+  sdlKeys[SDL_SCANCODE_RSHIFT] = 0;
+  sdlKeys[SDL_SCANCODE_B] = 0;
+  Up(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT);
+  Up(SDL_SCANCODE_B, SDLK_b);
+  EXPECT_EQ(PLT_QueryKey(PLT_VK_SHIFT), 0u);
+  EXPECT_EQ(PLT_QueryKey(PLT_VK_A + 1), 0u);
   SDL_Quit();
 }
 
