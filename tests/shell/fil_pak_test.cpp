@@ -218,7 +218,9 @@ TEST_F(PakLookup, ArchiveMadeByTheTool) {
   std::string tool = std::string(TEST_BINARY_DIR) + "/mkpak";
   struct stat st;
   if (stat(tool.c_str(), &st) != 0) GTEST_SKIP() << "mkpak is not built";
-  std::string text = FilTest_Text(50000, 21);
+  // Random bytes hardly compress, so half the stream could still reach the
+  // declared size: it decodes short rather than being refused.
+  std::string text = FilTest_Random(50000, 21);
   FilTest_Write("src/Scene01.SDT", text);
   FilTest_Write("src/ソ.sdt", "shift-jis name");
   ASSERT_EQ(system((tool + " src sdt.pak >/dev/null").c_str()), 0);
@@ -231,6 +233,13 @@ TEST_F(PakLookup, ArchiveMadeByTheTool) {
   EXPECT_EQ(cut, text.substr(0, cut.size()));
   ASSERT_EQ(FakeBoxes().size(), boxes + 1);
   EXPECT_EQ(FakeBoxes().back().text, "デコーディングサイズと、確保バッファサイズが同一ではありません。[Scene01.SDT]");
+  // Well-compressed text cut in half cannot reach its declared size at all:
+  // the size is refused before anything is allocated, and the member is absent.
+  FilTest_Write("src/Scene01.SDT", FilTest_Text(50000, 22));
+  ASSERT_EQ(system((tool + " src sdt.pak --fault truncated-stream >/dev/null").c_str()), 0);
+  EXPECT_EQ(Load("sdt", "scene01.sdt"), "");
+  EXPECT_EQ(FakeBoxes().back().text, "ファイルが開けません[sdt,scene01.sdt]");
+  EXPECT_NE(FakeLogLines().back().find("展開サイズ"), std::string::npos);
 }
 
 }  // namespace
