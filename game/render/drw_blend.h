@@ -29,6 +29,8 @@ inline bool DRW_ToneIsNeutral(int r, int g, int b) { return r == 128 && g == 128
 inline bool DRW_ToneIsSolid(int r, int g, int b) {
   return (r == 0 || r == 255) && (g == 0 || g == 255) && (b == 0 || b == 255);
 }
+// A tone level limited to 0..255.
+inline int DRW_ToneLevel(int level) { return level < 0 ? 0 : (level > 255 ? 255 : level); }
 // The source byte v toned with level (0..255).
 inline uint8_t DRW_Tone(int level, uint8_t v) { return g_ToneTable[level][v]; }
 

@@ -1,6 +1,8 @@
 // Bitmap family FF: the dispatcher.
 #include "game/render/drw_ff.h"
 
+#include "game/render/drw_blend.h"
+
 #include "game/shell/dbg.h"
 #include "platform/plt_text.h"
 
@@ -40,6 +42,10 @@ int DRW_DrawBMP_FF(DrawContext ctx) {
     return 0;
   if (!BlockInside(ctx, dst, src)) return 0;
 
+  // Tone levels outside 0..255 are read as the nearest level.
+  ctx.toneR = DRW_ToneLevel(ctx.toneR);
+  ctx.toneG = DRW_ToneLevel(ctx.toneG);
+  ctx.toneB = DRW_ToneLevel(ctx.toneB);
   if (ctx.mode == DRW_MODE_ALPHA || ctx.mode == DRW_MODE_DITHER) {
     if (ctx.level == 0) return 1;
     if (ctx.level == 256) ctx.mode = DRW_MODE_COPY;

@@ -18,9 +18,9 @@ int DRW_DrawBMP_FF_Mono(const DrawContext* ctx) {
   const uint8_t* ay = g_AlphaMulTable[256 - level];
   const uint8_t* as = g_AlphaMulTable[level];
   // The grey is taken from the untoned source and the tone applied last.
-  const uint8_t* tb = g_ToneTable[ctx->toneB & 255];
-  const uint8_t* tg = g_ToneTable[ctx->toneG & 255];
-  const uint8_t* tr = g_ToneTable[ctx->toneR & 255];
+  const uint8_t* tb = g_ToneTable[DRW_ToneLevel(ctx->toneB)];
+  const uint8_t* tg = g_ToneTable[DRW_ToneLevel(ctx->toneG)];
+  const uint8_t* tr = g_ToneTable[DRW_ToneLevel(ctx->toneR)];
   DrawContext plain = *ctx;
   plain.toneR = plain.toneG = plain.toneB = 128;
   if (DRW_FFToned(ctx)) {

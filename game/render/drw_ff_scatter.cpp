@@ -14,9 +14,9 @@ int DRW_DrawBMP_FF_Scatter(const DrawContext* ctx) {
   const int16_t* offsets = g_ScatterTable[level];
   const uint8_t* as = g_AlphaMulTable[256 - level];
   const uint8_t* ad = g_AlphaMulTable[level];
-  const uint8_t* tb = g_ToneTable[ctx->toneB & 255];
-  const uint8_t* tg = g_ToneTable[ctx->toneG & 255];
-  const uint8_t* tr = g_ToneTable[ctx->toneR & 255];
+  const uint8_t* tb = g_ToneTable[DRW_ToneLevel(ctx->toneB)];
+  const uint8_t* tg = g_ToneTable[DRW_ToneLevel(ctx->toneG)];
+  const uint8_t* tr = g_ToneTable[DRW_ToneLevel(ctx->toneR)];
   const bool toned = DRW_FFToned(ctx);
   const bool opaque = ctx->key == DRW_KEY_OPAQUE;
   const int64_t key = ctx->key;

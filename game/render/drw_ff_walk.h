@@ -43,9 +43,9 @@ inline uint32_t DRW_Low24(const uint8_t* s) { return (uint32_t)s[0] | ((uint32_t
 template <bool Keyed, bool Toned, class Op>
 inline void DRW_FFEachT(const DrawContext* ctx, Op& op) {
   FFWalk wk = DRW_FFWalkOf(ctx);
-  const uint8_t* tb = g_ToneTable[ctx->toneB & 255];
-  const uint8_t* tg = g_ToneTable[ctx->toneG & 255];
-  const uint8_t* tr = g_ToneTable[ctx->toneR & 255];
+  const uint8_t* tb = g_ToneTable[DRW_ToneLevel(ctx->toneB)];
+  const uint8_t* tg = g_ToneTable[DRW_ToneLevel(ctx->toneG)];
+  const uint8_t* tr = g_ToneTable[DRW_ToneLevel(ctx->toneR)];
   const uint32_t key = (uint32_t)ctx->key;
   for (int r = 0; r < wk.h; r++) {
     uint8_t* d = wk.dst + r * wk.dstRow;

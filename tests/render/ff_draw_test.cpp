@@ -77,7 +77,7 @@ TEST_P(FFModes, MatchesReferenceOverCaseTable) {
   struct Tone {
     int r, g, b;
   };
-  const Tone tones[] = {{128, 128, 128}, {200, 60, 128}, {255, 0, 255}};
+  const Tone tones[] = {{128, 128, 128}, {200, 60, 128}, {255, 0, 255}, {300, -20, 128}};
   const int32_t keys[] = {-1, kKey, -2};
   const int flagsList[] = {0, DRW_FLAG_MIRROR, DRW_FLAG_FLIP, DRW_FLAG_MIRROR | DRW_FLAG_FLIP};
   const ClipArea* clips[] = {nullptr, &kClip, DRW_NO_CLIP};

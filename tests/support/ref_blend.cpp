@@ -183,18 +183,19 @@ int DrawBlit(Pic& dst, const Pic& src, const Blit& b) {
   int mode = EffectiveMode(b.mode, b.level, premul);
   int level = (int)b.level;
   if (mode == 15 && level > 255) level = 255;
-  const int tone[3] = {b.toneB, b.toneG, b.toneR};
-  const bool toned = !(b.toneR == 128 && b.toneG == 128 && b.toneB == 128);
+  auto level255 = [](int t) { return std::clamp(t, 0, 255); };
+  const int tone[3] = {level255(b.toneB), level255(b.toneG), level255(b.toneR)};
+  const bool toned = !(tone[2] == 128 && tone[1] == 128 && tone[0] == 128);
 
   auto solid = [](int t) { return t == 0 || t == 255; };
-  if (mode == 0 && b.key == -1 && solid(b.toneR) && solid(b.toneG) && solid(b.toneB)) {
+  if (mode == 0 && b.key == -1 && solid(tone[2]) && solid(tone[1]) && solid(tone[0])) {
     for (int r = 0; r < H; r++)
       for (int c = 0; c < W; c++) {
         if (X0 + c >= 640 || Y0 + r >= 480) continue;
         uint8_t* d = dst.At(X0 + c, Y0 + r);
-        d[0] = (uint8_t)b.toneB;
-        d[1] = (uint8_t)b.toneG;
-        d[2] = (uint8_t)b.toneR;
+        d[0] = (uint8_t)tone[0];
+        d[1] = (uint8_t)tone[1];
+        d[2] = (uint8_t)tone[2];
       }
     return 1;
   }
