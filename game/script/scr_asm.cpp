@@ -518,7 +518,8 @@ bool asm_Statement(AsmState& s, std::vector<AsmTok> toks) {
 
 }  // namespace
 
-int SCR_Assemble(const char* source, const char* fileName, std::vector<uint8_t>* out, std::string* error) {
+int SCR_Assemble(const char* source, const char* fileName, std::vector<uint8_t>* out, std::string* error,
+                 std::map<std::string, int32_t>* labels) {
   AsmState s{};
   s.file = fileName ? fileName : "<source>";
   const char* p = source;
@@ -545,6 +546,7 @@ int SCR_Assemble(const char* source, const char* fileName, std::vector<uint8_t>*
     uint32_t v = (uint32_t)it->second;
     for (int k = 0; k < 4; ++k) s.code[f.at + k] = (uint8_t)(v >> (8 * k));
   }
+  if (labels) *labels = s.labels;
   out->clear();
   uint32_t length = (uint32_t)(SCR_HEADER_SIZE + s.code.size());
   const uint8_t head[8] = {'F', 0, 'N', 0, (uint8_t)length, (uint8_t)(length >> 8), (uint8_t)(length >> 16),

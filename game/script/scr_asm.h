@@ -17,10 +17,13 @@
 // arguments left out are written as -1 (texts as empty texts).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 // 1 and the file bytes, or 0 and "name:line: message" in *error.
-int SCR_Assemble(const char* source, const char* fileName, std::vector<uint8_t>* out, std::string* error);
+// With labels, also the code offset of every label.
+int SCR_Assemble(const char* source, const char* fileName, std::vector<uint8_t>* out, std::string* error,
+                 std::map<std::string, int32_t>* labels = nullptr);
 // 1 and the source text, or 0 and a message (not a script file).
 int SCR_Disassemble(const uint8_t* data, size_t size, std::string* out, std::string* error);
