@@ -67,6 +67,7 @@ const Geometry kGeometries[] = {
 };
 
 const ClipArea kClip = {2, 1, 19, 14};
+const ClipArea kInvertedClip = {15, 12, 3, 2};
 
 class FFModes : public ::testing::TestWithParam<unsigned> {};
 
@@ -80,7 +81,7 @@ TEST_P(FFModes, MatchesReferenceOverCaseTable) {
   const Tone tones[] = {{128, 128, 128}, {200, 60, 128}, {255, 0, 255}, {300, -20, 128}};
   const int32_t keys[] = {-1, kKey, -2};
   const int flagsList[] = {0, DRW_FLAG_MIRROR, DRW_FLAG_FLIP, DRW_FLAG_MIRROR | DRW_FLAG_FLIP};
-  const ClipArea* clips[] = {nullptr, &kClip, DRW_NO_CLIP};
+  const ClipArea* clips[] = {nullptr, &kClip, DRW_NO_CLIP, &kInvertedClip};
   ref::Pic src = KeyedSource(13, 11, 7);
   const ref::Pic dst0 = ref::MakePic(23, 17, 3, 99);
   int cases = 0;
@@ -103,7 +104,7 @@ TEST_P(FFModes, MatchesReferenceOverCaseTable) {
               long diff = FirstDiff(want, got);
               ASSERT_TRUE(diff < 0 && wantRet == gotRet)
                   << "mode " << mode << " level " << level << " tone " << t.r << "," << t.g << "," << t.b << " key "
-                  << key << " flags " << flags << " clip " << (clip == nullptr ? "null" : clip == &kClip ? "rect" : "none")
+                  << key << " flags " << flags << " clip " << (clip == nullptr ? "null" : clip == &kClip ? "rect" : clip == DRW_NO_CLIP ? "none" : "inverted")
                   << " geometry " << g.name << ": first differing byte " << diff << " (pixel " << diff / 3 % dst0.w
                   << "," << diff / 3 / dst0.w << ") want " << (diff >= 0 ? (int)want.px[diff] : -1) << " got "
                   << (diff >= 0 ? (int)got.px[diff] : -1) << "; result " << gotRet << " want " << wantRet;

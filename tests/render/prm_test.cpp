@@ -43,7 +43,9 @@ struct Colour {
 const Colour kColours[] = {{77, 77, 77}, {200, 30, 128}, {0, 0, 0}, {128, 128, 128}, {300, -5, 255}};
 const ClipArea kClip = {2, 1, 19, 14};
 const ClipArea kWideClip = {-10, -10, 1000, 1000};
-const ClipArea* const kClips[] = {nullptr, &kClip, &kWideClip};
+const ClipArea kInvertedClip = {15, 12, 3, 2};
+const ClipArea kOutsideClip = {100, 100, 200, 200};
+const ClipArea* const kClips[] = {nullptr, &kClip, &kWideClip, &kInvertedClip, &kOutsideClip};
 
 struct Rect {
   int x, y, w, h;
@@ -145,7 +147,8 @@ TEST(PrmGLine, MatchesReferenceOverCaseTable) {
 TEST(PrmShadow, MatchesReferenceForEveryDiameterAndClip) {
   InitTables();
   const ref::Pic d0 = ref::MakePic(200, 120, 3, 15);
-  const ClipArea clips[] = {{0, 0, 200, 120}, {15, 7, 150, 60}, {-50, -50, 900, 900}};
+  const ClipArea clips[] = {{0, 0, 200, 120}, {15, 7, 150, 60}, {-50, -50, 900, 900}, {90, 70, 20, 10},
+                            {300, 300, 400, 400}};
   for (const ClipArea& clip : clips)
     for (int d = -7; d < 700; d += (d < 80 ? 1 : 37)) {
       for (auto [x, y] : {std::pair{10, 5}, std::pair{-30, -12}, std::pair{150, 100}}) {
