@@ -2,6 +2,8 @@
 // target.
 #include "game/render/drw_ft.h"
 
+#include "game/render/drw_blend.h"
+
 #include "game/shell/dbg.h"
 #include "platform/plt_text.h"
 
@@ -16,6 +18,10 @@ int DRW_DrawBMP_FT(DrawContext ctx) {
     DBG_Log(SJ("画像領域がありません[DRW_DrawBMP_FT]\n"));
     return 0;
   }
+  // Tone levels outside 0..255 are read as the nearest level.
+  ctx.toneR = DRW_ToneLevel(ctx.toneR);
+  ctx.toneG = DRW_ToneLevel(ctx.toneG);
+  ctx.toneB = DRW_ToneLevel(ctx.toneB);
   if (ctx.clip != DRW_NO_CLIP &&
       !ClipRect(&ctx.x, &ctx.y, dst->width, dst->height, &ctx.sx, &ctx.sy, src->width, src->height, &ctx.w,
                 &ctx.h, ctx.clip))

@@ -58,10 +58,10 @@ inline void DRW_FtWalkInit(FtWalk* wk, const DrawContext* ctx) {
   wk->h = ctx->h;
   wk->key = ctx->key;
   wk->keyKind = DRW_FtKeyKind(ctx->key);
-  wk->toned = !DRW_ToneIsNeutral(ctx->toneR, ctx->toneG, ctx->toneB);
-  wk->tone[0] = ctx->toneB & 255;
-  wk->tone[1] = ctx->toneG & 255;
-  wk->tone[2] = ctx->toneR & 255;
+  wk->tone[0] = DRW_ToneLevel(ctx->toneB);
+  wk->tone[1] = DRW_ToneLevel(ctx->toneG);
+  wk->tone[2] = DRW_ToneLevel(ctx->toneR);
+  wk->toned = !DRW_ToneIsNeutral(wk->tone[2], wk->tone[1], wk->tone[0]);
   for (int i = 0; i < 3; ++i) wk->toneRow[i] = g_ToneTable[wk->tone[i]];
   wk->level = ctx->level;
   wk->x = ctx->x;

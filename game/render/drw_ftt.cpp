@@ -1,6 +1,7 @@
 // Family FTT: the dispatcher of a transition between two 32-bit pictures.
 #include "game/render/drw_ftt.h"
 
+#include "game/render/drw_blend.h"
 #include "game/render/drw_ft.h"
 #include "game/shell/dbg.h"
 #include "platform/plt_text.h"
@@ -56,6 +57,10 @@ int DRW_DrawBMP_FTT(DrawContext ctx) {
     DBG_Log(SJ("画像領域2の形式が違います[DRW_DrawBMP_FTT]\n"));
     return 0;
   }
+  // Tone levels outside 0..255 are read as the nearest level.
+  ctx.toneR = DRW_ToneLevel(ctx.toneR);
+  ctx.toneG = DRW_ToneLevel(ctx.toneG);
+  ctx.toneB = DRW_ToneLevel(ctx.toneB);
   const ImageT* img1 = static_cast<const ImageT*>(ctx.src);
   const ImageT* img2 = static_cast<const ImageT*>(ctx.src2);
   if (ctx.clip != DRW_NO_CLIP &&
