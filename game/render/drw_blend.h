@@ -82,18 +82,18 @@ inline uint8_t DRW_Unpremul(int a, uint8_t s) { return g_UnpremulTable[a][s]; }
 // The colour of a toned premultiplied pixel, premultiplied again.
 inline uint8_t DRW_Premul(int a, uint8_t v) { return g_AlphaMulTable[a][v]; }
 
-// Copy (and the drawn pixels of Dither and Dissolve); the sum is kept in 8
-// bits, which a premultiplied source keeps within 255.
-inline uint8_t DRW_PremulCopy(uint8_t d, uint8_t s, int a) {
-  return (uint8_t)(s + g_AlphaMulTable[255 - a][d]);
-}
+// Copy (and the drawn pixels of Dither and Dissolve). A premultiplied source
+// keeps the sum within 255; a colour above its alpha (an unmultiplied
+// picture) saturates instead of wrapping, in this rule and in the other
+// neutral-tone sums below.
+inline uint8_t DRW_PremulCopy(uint8_t d, uint8_t s, int a) { return g_SatAddTable[s + g_AlphaMulTable[255 - a][d]]; }
 inline uint8_t DRW_PremulCopyToned(uint8_t d, uint8_t v2, int a) {
   return (uint8_t)(g_AlphaMulTable[a][v2] + g_AlphaMulTable[255 - a][d]);
 }
 // Alpha at level 1..255.
 inline uint8_t DRW_PremulAlpha(uint8_t d, uint8_t s, int a, int level) {
   int t = g_AlphaMulTable[level][a];
-  return (uint8_t)(g_AlphaMulTable[level][s] + g_AlphaMulTable[255 - t][d]);
+  return g_SatAddTable[g_AlphaMulTable[level][s] + g_AlphaMulTable[255 - t][d]];
 }
 inline uint8_t DRW_PremulAlphaToned(uint8_t d, uint8_t v2, int a, int level) {
   int t = g_AlphaMulTable[level][a];
@@ -118,14 +118,14 @@ inline uint8_t DRW_PremulNega(uint8_t d, uint8_t v, int a) {
   return (uint8_t)(g_AlphaMulTable[a][255 - v] + g_AlphaMulTable[255 - a][d]);
 }
 // Mono: m = DRW_BlendMono of the stored bytes.
-inline uint8_t DRW_PremulMono(uint8_t d, uint8_t m, int a) { return (uint8_t)(m + g_AlphaMulTable[255 - a][d]); }
+inline uint8_t DRW_PremulMono(uint8_t d, uint8_t m, int a) { return g_SatAddTable[m + g_AlphaMulTable[255 - a][d]]; }
 inline uint8_t DRW_PremulMonoToned(uint8_t d, uint8_t m, int a, int tone) {
   return (uint8_t)(g_AlphaMulTable[a][g_ToneTable[tone][g_UnpremulTable[a][m]]] + g_AlphaMulTable[255 - a][d]);
 }
 // Scatter at level 1..255, at the target pixel.
 inline uint8_t DRW_PremulScatter(uint8_t d, uint8_t s, int a, int level) {
   int h = g_AlphaMulTable[256 - level][a];
-  return (uint8_t)(g_AlphaMulTable[256 - level][s] + g_AlphaMulTable[255 - h][d]);
+  return g_SatAddTable[g_AlphaMulTable[256 - level][s] + g_AlphaMulTable[255 - h][d]];
 }
 inline uint8_t DRW_PremulScatterToned(uint8_t d, uint8_t v2, int a, int level) {
   int h = g_AlphaMulTable[256 - level][a];

@@ -109,7 +109,7 @@ void PixelPremul(int mode, int level, const uint8_t* s, const int* tone, bool to
     switch (mode) {
       case 10: {
         int t = AlphaMul(level, a);
-        out = toned ? AlphaMul(t, Vt) + AlphaMul(255 - t, D) : AlphaMul(level, S) + AlphaMul(255 - t, D);
+        out = toned ? AlphaMul(t, Vt) + AlphaMul(255 - t, D) : SatAdd(AlphaMul(level, S), AlphaMul(255 - t, D));
         break;
       }
       case 1: out = toned ? SatAdd(AlphaMul(a, Vt), D) : SatAdd(S, D); break;
@@ -119,16 +119,16 @@ void PixelPremul(int mode, int level, const uint8_t* s, const int* tone, bool to
       case 8: out = AlphaMul(a, 255 - Vt) + AlphaMul(255 - a, D); break;
       case 11: {
         int m = AlphaMul(256 - level, y) + AlphaMul(level, S);
-        out = toned ? AlphaMul(a, Tone(tone[c], Unpremul(a, m))) + AlphaMul(255 - a, D) : m + AlphaMul(255 - a, D);
+        out = toned ? AlphaMul(a, Tone(tone[c], Unpremul(a, m))) + AlphaMul(255 - a, D) : SatAdd(m, AlphaMul(255 - a, D));
         break;
       }
       case 15: {
         int h = AlphaMul(256 - level, a);
-        out = toned ? AlphaMul(h, Vt) + AlphaMul(255 - h, D) : AlphaMul(256 - level, S) + AlphaMul(255 - h, D);
+        out = toned ? AlphaMul(h, Vt) + AlphaMul(255 - h, D) : SatAdd(AlphaMul(256 - level, S), AlphaMul(255 - h, D));
         break;
       }
       default:  // Copy and the drawn cells of Dither and Dissolve
-        out = toned ? AlphaMul(a, Vt) + AlphaMul(255 - a, D) : (S + AlphaMul(255 - a, D)) & 255;
+        out = toned ? AlphaMul(a, Vt) + AlphaMul(255 - a, D) : SatAdd(S, AlphaMul(255 - a, D));
         break;
     }
     d[c] = (uint8_t)out;
