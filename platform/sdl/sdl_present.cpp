@@ -1,9 +1,13 @@
-// SDL back end of the present: the 24-bit picture is uploaded into a
-// streaming texture and drawn into the window (scaled and letterboxed in
-// full screen) without waiting for the vertical blank.
+// SDL back end of the present: the 24-bit picture is converted into a
+// streaming 32-bit texture and drawn into the window (scaled and
+// letterboxed in full screen) without waiting for the vertical blank. A
+// picture identical to the one on screen is not drawn again unless the
+// window was exposed or resized meanwhile (GAME_PRESENT_ALL=1 draws every
+// present, for measurements).
+#include <cstdlib>
+#include <cstring>
 #include "platform/common/plt_host.h"
 #include "platform/plt_present.h"
-#include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sdl_window.h"
 
 static PltBlitFn s_BlitEntry = PLT_DefaultBlit;
@@ -16,6 +20,34 @@ PltBlitFn PLT_SetBlitEntry(PltBlitFn entry) {
 
 int PLT_Blit(PltWindow window, int x, int y, int w, int h, PltBitmap source, int sx, int sy) {
   return s_BlitEntry(window, x, y, w, h, source, sx, sy);
+}
+
+// Copies the area into the picture last shown; true when anything changed.
+static bool sdl_Remember(SdlWindow* sw, int clientWidth, int x, int y, int w, int h, const uint8_t* src,
+                         int pitch) {
+  bool changed = false;
+  for (int row = 0; row < h; ++row) {
+    uint8_t* dst = &sw->shown[((size_t)(y + row) * (size_t)clientWidth + (size_t)x) * 3];
+    const uint8_t* s = src + (size_t)row * pitch;
+    if (memcmp(dst, s, (size_t)w * 3) != 0) {
+      memcpy(dst, s, (size_t)w * 3);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+static void sdl_Upload(SDL_Texture* texture, int x, int y, int w, int h, const uint8_t* src, int pitch) {
+  SDL_Rect area = {x, y, w, h};
+  void* pixels = nullptr;
+  int dstPitch = 0;
+  if (SDL_LockTexture(texture, &area, &pixels, &dstPitch) != 0) return;
+  for (int row = 0; row < h; ++row) {
+    const uint8_t* s = src + (size_t)row * pitch;
+    uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + (size_t)row * dstPitch);
+    for (int i = 0; i < w; ++i, s += 3) d[i] = (uint32_t)s[0] | ((uint32_t)s[1] << 8) | ((uint32_t)s[2] << 16);
+  }
+  SDL_UnlockTexture(texture);
 }
 
 int PLT_DefaultBlit(PltWindow window, int x, int y, int w, int h, PltBitmap source, int sx, int sy) {
@@ -32,10 +64,20 @@ int PLT_DefaultBlit(PltWindow window, int x, int y, int w, int h, PltBitmap sour
   if (sy + h > bi.height) h = bi.height - sy;
   if (x + w > window->clientWidth) w = window->clientWidth - x;
   if (y + h > window->clientHeight) h = window->clientHeight - y;
+  bool changed = false;
   if (w > 0 && h > 0) {
-    SDL_Rect area = {x, y, w, h};
-    SDL_UpdateTexture(sw->texture, &area, bi.bits + (size_t)sy * bi.pitch + (size_t)sx * 3, bi.pitch);
+    const uint8_t* src = bi.bits + (size_t)sy * bi.pitch + (size_t)sx * 3;
+    changed = sdl_Remember(sw, window->clientWidth, x, y, w, h, src, bi.pitch);
+    if (changed) sdl_Upload(sw->texture, x, y, w, h, src, bi.pitch);
   }
+  static const bool presentAll = [] {
+    const char* e = getenv("GAME_PRESENT_ALL");
+    return e && e[0] == '1';
+  }();
+  if (presentAll && w > 0 && h > 0 && !changed)
+    sdl_Upload(sw->texture, x, y, w, h, bi.bits + (size_t)sy * bi.pitch + (size_t)sx * 3, bi.pitch);
+  if (!changed && !sw->stale && !presentAll) return 1;  // the window already shows this picture
+  sw->stale = false;
   int ox, oy, vw, vh;
   sdlWindow_GetView(window, &ox, &oy, &vw, &vh);
   SDL_Rect dst = {ox, oy, vw, vh};

@@ -82,8 +82,14 @@ static void sdl_Translate(const SDL_Event& e) {
           sdlInput_OnFocus(false);
           PLT_PostMessage(w, PLT_WM_ACTIVATE, PLT_WA_INACTIVE, 0);
           break;
-        case SDL_WINDOWEVENT_EXPOSED: PLT_PostMessage(w, PLT_WM_PAINT, 0, 0); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: sdl_UpdateView(w); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          static_cast<SdlWindow*>(w->host)->stale = true;
+          PLT_PostMessage(w, PLT_WM_PAINT, 0, 0);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          static_cast<SdlWindow*>(w->host)->stale = true;
+          sdl_UpdateView(w);
+          break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
           int bpp;
           PltLParam lp = sdl_DisplayLParam(&bpp);
@@ -190,10 +196,12 @@ PltWindow PLT_CreateWindow(const char* className, const char* caption, int x, in
   SDL_Texture* tex = nullptr;
   if (ren) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, clientWidth, clientHeight);
+    tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, clientWidth, clientHeight);
   }
   if (!ren || !tex) fprintf(stderr, "renderer start-up failed: %s\n", SDL_GetError());
-  rec->host = new SdlWindow{win, ren, tex};
+  SdlWindow* sw = new SdlWindow{win, ren, tex, {}, true};
+  sw->shown.assign((size_t)clientWidth * (size_t)clientHeight * 3, 0);
+  rec->host = sw;
   plt_AnnounceWindow(rec);
   return rec;
 }
@@ -268,6 +276,7 @@ int PLT_SetFullscreen(PltWindow window, int on) {
   if (!w) return -1;
   if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return -1;
   window->fullscreen = on ? 1 : 0;
+  static_cast<SdlWindow*>(window->host)->stale = true;
   if (!on) SDL_SetWindowSize(w, window->clientWidth, window->clientHeight);
   sdl_UpdateView(window);
   return 0;

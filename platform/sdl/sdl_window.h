@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include "platform/plt_types.h"
 
+#include <cstdint>
+#include <vector>
+
 struct SdlWindow {
   SDL_Window* window;
   SDL_Renderer* renderer;
-  SDL_Texture* texture;  // client-sized, B, G, R bytes per pixel
+  SDL_Texture* texture;         // client-sized, 32-bit XRGB (native to every renderer)
+  std::vector<uint8_t> shown;   // the client picture last presented, B, G, R packed
+  bool stale = true;            // the window must be drawn again (exposed, resized)
 };
 
 // The SDL window of a game window (null before it exists).

@@ -100,14 +100,15 @@ TEST(Game, RunsPresentsRefusesASecondCopyAndEndsOnSigterm) {
   std::string log;
   EXPECT_TRUE(Eventually(20000, [&] {
     log = ReadFile(data + "/err/debug.txt");
-    return log.find("MMX") != std::string::npos && Frames(data).size() >= 3;
+    return log.find("MMX") != std::string::npos && !Frames(data).empty();
   })) << log;
   std::regex cpuLines(
       "^CPU ID - EAX: [0-9a-f]{8}\nCPU ID - EBX: [0-9a-f]{8}\nCPU ID - ECX: [0-9a-f]{8}\nCPU ID - EDX: [0-9a-f]{8}\n"
       "CPU判定：[^\n]+\nMMX判定：(有|無)\n");
   EXPECT_TRUE(std::regex_search(log, cpuLines)) << log;
 
-  // Each presented frame is the 640x480 picture.
+  // The presented picture reached the screen at 640x480 (an unchanged
+  // picture is drawn once, so one frame is saved).
   std::vector<std::string> frames = Frames(data);
   ASSERT_FALSE(frames.empty());
   std::string bmp = ReadFile(data + "/" + frames[0]);
