@@ -1,8 +1,9 @@
 # Game fonts made at build time by fdconv from Debian's IPA fonts (package
 # fonts-ipafont): faces 0 to 3 are IPA Gothic, IPA P-Gothic, IPA Mincho and
-# IPA P-Mincho. The files land in <build>/fnt as font%02d.fd%d and are never
-# committed. Without the IPA fonts nothing is made and the tests that need
-# real fonts skip.
+# IPA P-Mincho. The files land in GAME_FONT_DIR (<build>/fnt) as
+# font%02d.fd%d and are never committed; the target `fonts` makes them (the
+# demo's data can depend on it and copy the folder). Without the IPA fonts
+# nothing is made and the tests that need real fonts skip.
 set(GAME_FONT_DIR ${CMAKE_BINARY_DIR}/fnt)
 set(_ipa_faces
   /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
@@ -31,9 +32,13 @@ if(TARGET fdconv)
 endif()
 if(_font_outputs)
   add_custom_target(fonts ALL DEPENDS ${_font_outputs})
-  if(TARGET test_script)
-    add_dependencies(test_script fonts)
-  endif()
+  # The text tests read these fonts; their target is made further down.
+  function(_game_fonts_for_tests)
+    if(TARGET test_script)
+      add_dependencies(test_script fonts)
+    endif()
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _game_fonts_for_tests)
 else()
   message(STATUS "IPA fonts or fdconv missing: no game fonts are made; tests that need them skip")
 endif()
