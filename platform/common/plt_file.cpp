@@ -3,6 +3,7 @@
 #include "platform/plt_text.h"
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -82,6 +83,12 @@ bool PLT_IsContainedName(const char* name) {
   return true;
 }
 
+static bool plt_IsAscii(const std::string& s) {
+  for (char c : s)
+    if ((unsigned char)c >= 0x80) return false;
+  return true;
+}
+
 static bool plt_HasUtf8Form(const std::string& utf8) { return utf8.find("\xEF\xBF\xBD") == std::string::npos; }
 
 static std::string plt_Join(const std::string& dir, const std::string& name) {
@@ -102,7 +109,7 @@ static bool plt_FindEntry(const std::string& dir, const std::string& raw, std::s
     *found = plt_Join(dir, raw);
     return plt_Exists(*found);
   }
-  std::string utf8 = PLT_Utf8FromCp932(raw.c_str(), raw.size());
+  std::string utf8 = plt_IsAscii(raw) ? raw : PLT_Utf8FromCp932(raw.c_str(), raw.size());
   bool haveUtf8 = plt_HasUtf8Form(utf8);
   if (haveUtf8 && plt_Exists(plt_Join(dir, utf8))) {
     *found = plt_Join(dir, utf8);
@@ -134,7 +141,8 @@ static bool plt_FindEntry(const std::string& dir, const std::string& raw, std::s
 static const size_t kMaxNames = 64;
 
 static bool plt_ResolveDirs(const std::string* names, size_t count, bool absolute, std::string* dir) {
-  *dir = absolute ? "/" : "";
+  dir->clear();
+  if (absolute) dir->push_back('/');
   for (size_t i = 0; i < count; ++i) {
     std::string next;
     if (!plt_FindEntry(*dir, names[i], &next)) return false;
@@ -151,6 +159,19 @@ bool PLT_ResolvePath(const char* gamePath, std::string* hostPath) {
   bool absolute;
   PLT_SplitGamePath(gamePath, names, kMaxNames, &n, &absolute);
   if (n == 0 || n == kMaxNames) return false;
+  // The names exactly as given are the first choice at every level, so a
+  // path that exists as written is the answer without a search.
+  std::string exact = absolute ? "/" : "";
+  bool plain = true;
+  for (size_t i = 0; i < n && plain; ++i) {
+    if (!plt_IsAscii(names[i])) plain = false;
+    if (i) exact += '/';
+    exact += names[i];
+  }
+  if (plain && plt_Exists(exact)) {
+    *hostPath = exact;
+    return true;
+  }
   std::string dir;
   if (!plt_ResolveDirs(names, n - 1, absolute, &dir)) return false;
   return plt_FindEntry(dir, names[n - 1], hostPath);
@@ -167,7 +188,7 @@ bool PLT_ResolveNewPath(const char* gamePath, std::string* hostPath) {
   const std::string& last = names[n - 1];
   if (last == "." || last == "..") return false;
   if (plt_FindEntry(dir, last, hostPath)) return true;
-  std::string utf8 = PLT_Utf8FromCp932(last.c_str(), last.size());
+  std::string utf8 = plt_IsAscii(last) ? last : PLT_Utf8FromCp932(last.c_str(), last.size());
   *hostPath = plt_Join(dir, plt_HasUtf8Form(utf8) ? utf8 : last);
   return true;
 }
@@ -233,8 +254,12 @@ bool PLT_WriteHostFileAtomic(const std::string& hostPath, const void* data, size
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = plt_Join(slash == std::string::npos ? "" : dir,
-                    "." + base + "." + std::to_string(getpid()) + "." + std::to_string(s_Counter++) + ".tmp");
+    char suffix[48];
+    snprintf(suffix, sizeof suffix, ".%d.%u.tmp", (int)getpid(), s_Counter++);
+    std::string name = ".";
+    name += base;
+    name += suffix;
+    temp = plt_Join(slash == std::string::npos ? "" : dir, name);
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;
   }
