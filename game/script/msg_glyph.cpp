@@ -4,6 +4,7 @@
 // computed once per call; each pixel then costs table look-ups only.
 #include "game/render/render.h"
 #include "game/script/msg_font.h"
+#include <cstring>
 
 namespace {
 
@@ -92,9 +93,17 @@ void msg_DrawGlyphBytes(void* target, int x, int y, const uint8_t* glyph, int si
   if (alpha > 256) alpha = 256;
   GlyphSpan s;
   if (!msg_ClipGlyph(img->width, img->height, x, y, size, halfWidth, clip, &s)) return;
-  ByteWeights w;
-  msg_ByteWeights(&w, red, green, blue, alpha, shadowPass, Bpp == 4);
-  msg_BlitBytes<Bpp>(img->pixels, img->width, s, glyph, w);
+  // A text draws glyph after glyph, shadow and colour pass in turn, with the
+  // same weights: keep the last set of each pass.
+  static ByteWeights w[2];
+  static int key[2][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}};
+  const int pass = shadowPass ? 1 : 0;
+  const int k[4] = {red, green, blue, alpha};
+  if (memcmp(k, key[pass], sizeof k) != 0) {
+    msg_ByteWeights(&w[pass], red, green, blue, alpha, pass, Bpp == 4);
+    memcpy(key[pass], k, sizeof k);
+  }
+  msg_BlitBytes<Bpp>(img->pixels, img->width, s, glyph, w[pass]);
 }
 
 }  // namespace
