@@ -1,0 +1,53 @@
+// Fuzz target: the script loader and the machine over arbitrary bytes taken
+// as a whole ".sdt" file. The bytes are written as "sdt/fuzz.sdt" in a
+// private folder, loaded, and block 0 (or the first block with code) runs
+// for a few logic steps. The instruction budget per step is this harness's:
+// the machine itself has none, and a script may loop within a step.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/script/scr.h"
+#include "game/script/scr_cmd.h"
+#include "game/script/scr_step.h"
+#include "platform/fake/fake_control.h"
+
+namespace {
+
+enum { kSteps = 32, kBudget = 20000 };
+
+bool Setup() {
+  char dir[] = "/tmp/fuzz_script_XXXXXX";
+  if (!mkdtemp(dir) || chdir(dir) != 0) abort();
+  mkdir("sdt", 0755);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = Setup();
+  (void)ready;
+  FILE* f = fopen("sdt/fuzz.sdt", "wb");
+  if (!f) return 0;
+  fwrite(data, 1, size, f);
+  fclose(f);
+  SCR_StopSystemScript();
+  SCR_ClearStartedFlags();
+  if (!SCR_LoadScript("fuzz.sdt", &g_SystemScript)) return 0;
+  int block = 0;
+  while (block < SCR_BLOCKS && !g_SystemScript.blocks[block]) ++block;
+  if (block == SCR_BLOCKS || !SCR_StartBlock(&g_SystemScript, block)) return 0;
+  for (int step = 0; step < kSteps; ++step) {
+    FakeAdvanceTime(16);
+    if (SCR_BeginStep(&g_SystemScript)) {
+      int budget = kBudget;
+      while (budget-- > 0 && SCR_ExecInstruction()) {}
+    }
+    if (g_SystemScript.state == SCR_STATE_STOPPED) break;
+  }
+  SCR_StopSystemScript();
+  return 0;
+}

@@ -1,0 +1,103 @@
+// Every event command 64 to 245 in one assembled script: its decoded
+// length is the command length, it leaves pc on the next instruction, and
+// each command without the continue flag takes exactly one step.
+#include <gtest/gtest.h>
+#include <map>
+#include "game/script/scr.h"
+#include "game/script/scr_asm.h"
+#include "game/script/scr_cmd.h"
+#include "game/script/scr_cmd_table.h"
+#include "platform/fake/fake_control.h"
+#include "tests/support/scr_fixture.h"
+
+namespace {
+
+// Commands whose own protocol differs: chains (116, 190), the title (117),
+// the block call (118), two steps (152), the per-step burst (237).
+bool Special(int op) { return op == 116 || op == 117 || op == 118 || op == 152 || op == 190 || op == 237; }
+
+std::string Argument(int type, int i) {
+  switch (type) {
+    case SCR_ARG_VALUE: return i % 3 == 0 ? "1" : i % 3 == 1 ? "r3" : "e\"reg3+[2*3]\"";
+    case SCR_ARG_TEXT: return "\"あa\\n\"";
+    case SCR_ARG_LONGTEXT: return "\"long <c3>text</c>\"";
+    case SCR_ARG_OUT: return "r" + std::to_string(10 + i);
+    default: return "1";
+  }
+}
+
+std::string WalkSource(std::vector<int>* ops) {
+  std::string src = "block 0\n";
+  for (int op = SCR_CMD_FIRST; op <= SCR_CMD_LAST; ++op) {
+    if (Special(op)) continue;
+    const ScrCmdDef& d = g_EventCmdDefs[op - SCR_CMD_FIRST];
+    src += "C" + std::to_string(op) + ": " + d.name;
+    for (int i = 0; d.types[i]; ++i) src += (i ? ", " : " ") + Argument(d.types[i] - '0', i);
+    src += "\n";
+    ops->push_back(op);
+  }
+  return src + "END: halt\n";
+}
+
+TEST(AllCommands, TableCoversEveryOpcode) {
+  for (int op = SCR_CMD_FIRST; op <= SCR_CMD_LAST; ++op) {
+    const ScrCmdDef& d = g_EventCmdDefs[op - SCR_CMD_FIRST];
+    ASSERT_NE(g_EventHandlers[op - SCR_CMD_FIRST], nullptr) << op;
+    ASSERT_NE(d.name, nullptr) << op;
+    EXPECT_LE(d.optional, strlen(d.types)) << op;
+    EXPECT_LE(g_EventArgTypes[op - SCR_CMD_FIRST][15], 1) << op;
+  }
+}
+
+TEST(AllCommands, LengthAndProgramCounter) {
+  FakeSetTime(100000);  // past the time the clock wait asks for
+  std::vector<int> ops;
+  std::string src = WalkSource(&ops);
+  std::map<std::string, int32_t> labels;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_EQ(SCR_Assemble(src.c_str(), "walk", &bytes, &error, &labels), 1) << error;
+  ASSERT_EQ(ScrTest_Load(src), 1);
+  for (size_t i = 0; i < ops.size(); ++i) {
+    int op = ops[i];
+    int32_t at = labels["C" + std::to_string(op)];
+    int32_t next = i + 1 < ops.size() ? labels["C" + std::to_string(ops[i + 1])] : labels["END"];
+    g_CurScript = &g_SystemScript;
+    g_SystemScript.state = SCR_STATE_RUNNING;
+    g_SystemScript.pc = at;
+    g_SystemScript.regs[3] = 4;
+    EXPECT_EQ(SCR_DecodeArgs(op), next - at) << op;
+    g_SystemScript.pc = at;
+    int cont = SCR_ExecEventCommand(op);
+    EXPECT_EQ(g_CmdLength, next - at) << op;
+    EXPECT_EQ(g_SystemScript.pc, next) << op;
+    EXPECT_EQ(cont, g_EventArgTypes[op - SCR_CMD_FIRST][15]) << op;
+    EXPECT_EQ(g_ScriptFault, 0) << op;
+  }
+  EXPECT_EQ(ScrTest_BoxCount(), 0u);
+}
+
+TEST(AllCommands, EachWaitingCommandTakesOneStep) {
+  FakeSetTime(100000);  // past the time the clock wait asks for
+  std::vector<int> ops;
+  std::string src = WalkSource(&ops);
+  std::map<std::string, int32_t> labels;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_EQ(SCR_Assemble(src.c_str(), "walk", &bytes, &error, &labels), 1) << error;
+  ASSERT_EQ(ScrTest_Load(src), 1);
+  // After each step pc stands just after the next command without the
+  // continue flag.
+  for (size_t i = 0; i < ops.size(); ++i) {
+    if (g_EventArgTypes[ops[i] - SCR_CMD_FIRST][15]) continue;
+    ScrTest_Step();
+    int32_t next = i + 1 < ops.size() ? labels["C" + std::to_string(ops[i + 1])] : labels["END"];
+    ASSERT_EQ(g_SystemScript.pc, next) << "after " << ops[i];
+    ASSERT_EQ(g_SystemScript.state, SCR_STATE_RUNNING);
+  }
+  ScrTest_Step();
+  EXPECT_EQ(g_SystemScript.pc, labels["END"]);
+  EXPECT_EQ(ScrTest_BoxCount(), 0u);
+}
+
+}  // namespace
