@@ -6,7 +6,9 @@
 #include <string>
 
 #include "game/render/drw_ff.h"
+#include "game/render/prm.h"
 #include "game/render/render.h"
+#include "game/shell/sys_main.h"
 #include "game/shell/sys_rand.h"
 #include "game/shell/sys_util.h"
 #include "platform/fake/fake_control.h"
@@ -462,6 +464,48 @@ TEST(FFScatter, NextPixelBeyondThePictureReadsZero) {
     DRW_DrawBMP_FF(Ctx(&dv, &sv, b));
     EXPECT_LT(FirstDiff(want, got), 0) << flags;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The processor flag selects no other pixels: Add, Sub and Alpha of the
+// bitmap family and of both rectangle fills give the table rule's bytes
+// with and without it (S = D = 1 at level 128 stays 0; byte 3 of a 32-bit
+// Alpha fill keeps its value).
+TEST(FFRules, ProcessorFlagChangesNoPixel) {
+  InitTables();
+  ref::Pic src = KeyedSource(29, 13, 4);
+  const ref::Pic d0 = ref::MakePic(29, 13, 3, 6);
+  const ref::Pic t0 = ref::MakePic(29, 13, 4, 6);
+  for (unsigned mode : {1u, 3u, 10u}) {
+    std::vector<uint8_t> results[2], rects[2], rects32[2];
+    for (int mmx = 0; mmx < 2; mmx++) {
+      g_MmxAvailable = mmx;
+      ref::Pic d = d0, r = d0, t = t0;
+      ImageF dv = View(d), sv = View(src), rv = View(r);
+      ImageT tv = ImageT{t.px.data(), t.w, t.h};
+      ref::Blit b;
+      b.w = 29, b.h = 13, b.sw = 29, b.sh = 13, b.mode = mode, b.level = 128;
+      DRW_DrawBMP_FF(Ctx(&dv, &sv, b));
+      PRM_DrawRect_F(&rv, 0, 0, 29, 13, nullptr, 1, 77, 200, DRW_ModeWord(mode, 128));
+      PRM_DrawRect_T(&tv, 0, 0, 29, 13, nullptr, 1, 77, 200, DRW_ModeWord(mode, 128));
+      results[mmx] = d.px;
+      rects[mmx] = r.px;
+      rects32[mmx] = t.px;
+      ref::Pic want = d0;
+      ref::DrawBlit(want, src, b);
+      EXPECT_EQ(d.px, want.px) << "mode " << mode << " flag " << mmx;
+      ref::Pic wantT = t0;
+      ref::RectT(wantT, 0, 0, 29, 13, nullptr, 1, 77, 200, DRW_ModeWord(mode, 128));
+      EXPECT_EQ(t.px, wantT.px) << "mode " << mode << " flag " << mmx;
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(rects[0], rects[1]);
+    EXPECT_EQ(rects32[0], rects32[1]);
+  }
+  g_MmxAvailable = 0;
 }
 
 }  // namespace
