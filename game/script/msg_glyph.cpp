@@ -96,9 +96,11 @@ void msg_DrawGlyphBytes(void* target, int x, int y, const uint8_t* glyph, int si
   // A text draws glyph after glyph, shadow and colour pass in turn, with the
   // same weights: keep the last set of each pass.
   static ByteWeights w[2];
-  static int key[2][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}};
+  // (The key holds a table entry too: weights made before the tables were
+  // built are not kept.)
+  static int key[2][5] = {{-1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1}};
   const int pass = shadowPass ? 1 : 0;
-  const int k[4] = {red, green, blue, alpha};
+  const int k[5] = {red, green, blue, alpha, g_AlphaMulTable[128][255]};
   if (memcmp(k, key[pass], sizeof k) != 0) {
     msg_ByteWeights(&w[pass], red, green, blue, alpha, pass, Bpp == 4);
     memcpy(key[pass], k, sizeof k);
