@@ -46,21 +46,24 @@ bool msg_IsHanging(const uint8_t* p) {
 
 int msg_ClampInt(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v; }
 
-struct Pass {
+// The text of a pass and its hash, made at the first fault.
+struct PassText {
   const char* text;
   uint64_t hash;
   bool hashed;
-  uint64_t Hash() {
-    if (!hashed) { hash = MSG_TextHash(text); hashed = true; }
-    return hash;
-  }
-  // A markup fault: the box (or, for a colour, the log line) once per content.
-  void Report(int kind, const char* message) {
-    if (!MSG_FirstNotice(Hash(), kind)) return;
-    DBG_Log("%s\n", message);
-    if (kind != MSG_NOTICE_COLOUR) DBG_ErrorBox(nullptr, "%s", message);
-  }
 };
+
+// A markup fault: the log line and (but for a colour) the box, once per
+// content.
+void msg_Report(PassText* t, int kind, const char* message) {
+  if (!t->hashed) {
+    t->hash = MSG_TextHash(t->text);
+    t->hashed = true;
+  }
+  if (!MSG_FirstNotice(t->hash, kind)) return;
+  DBG_Log("%s\n", message);
+  if (kind != MSG_NOTICE_COLOUR) DBG_ErrorBox(nullptr, "%s", message);
+}
 
 }  // namespace
 
@@ -68,7 +71,7 @@ int MSG_LayoutText(void* target, int x0, int y0, int columns, int rows, int char
                    int* outY, const ClipArea* clip, int baseSize, const char* text, int colour, int visible, int page,
                    int toneR, int toneG, int toneB, int alpha, int shadow, int measureOnly) {
   if (!text) text = "";
-  Pass pass{text, 0, false};
+  PassText pass{text, 0, false};
   const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
   const int bpp = g_WorkDepth;
   const int64_t marginX = (int64_t)columns * baseSize + 1;                // minus the current size
@@ -117,7 +120,7 @@ int MSG_LayoutText(void* target, int x0, int y0, int columns, int rows, int char
     bool lineBreak = false, pageMark = false;
 
     if (b == 0) {
-      if (depth > 0) pass.Report(MSG_NOTICE_UNCLOSED, SJ("タグが開いたままになっています。必ず閉じてください"));
+      if (depth > 0) msg_Report(&pass, MSG_NOTICE_UNCLOSED, SJ("タグが開いたままになっています。必ず閉じてください"));
       break;
     } else if (b == 10) {
       lineBreak = true;
@@ -140,7 +143,7 @@ int MSG_LayoutText(void* target, int x0, int y0, int columns, int rows, int char
     } else if (b == '<') {
       uint8_t letter = p[1];
       if (depth >= MSG_MAX_TAGS) {
-        pass.Report(MSG_NOTICE_TOO_DEEP, SJ("タグを開き過ぎです。ＭＡＸ １５"));
+        msg_Report(&pass, MSG_NOTICE_TOO_DEEP, SJ("タグを開き過ぎです。ＭＡＸ １５"));
         p += letter ? 2 : 1;
       } else if (letter == 0) {
         p += 1;
@@ -158,7 +161,7 @@ int MSG_LayoutText(void* target, int x0, int y0, int columns, int rows, int char
             tags[depth++] = {TAG_COLOUR, colourIndex};
             if (digits) {
               if (n < MSG_TEXT_COLORS) colourIndex = n;
-              else pass.Report(MSG_NOTICE_COLOUR, SJ("文字色の番号が範囲外です"));
+              else msg_Report(&pass, MSG_NOTICE_COLOUR, SJ("文字色の番号が範囲外です"));
             }
             break;
           case 'd':
@@ -193,7 +196,7 @@ int MSG_LayoutText(void* target, int x0, int y0, int columns, int rows, int char
     } else if (b == '>') {
       p += 1;
       if (depth == 0) {
-        pass.Report(MSG_NOTICE_EXTRA_CLOSE, SJ("閉じタグ( > )の数が、開いた数より多くなっています"));
+        msg_Report(&pass, MSG_NOTICE_EXTRA_CLOSE, SJ("閉じタグ( > )の数が、開いた数より多くなっています"));
       } else {
         const OpenTag& t = tags[--depth];
         switch (t.kind) {
@@ -306,6 +309,14 @@ int MSG_CountTextSteps(const char* text, int page) {
                         128, 256, 0, 1);
 }
 
+// Two cells for each two-byte character collected in the chunk.
+static int msg_FlushCells(char* chunk, int* used) {
+  if (!*used) return 0;
+  chunk[*used] = 0;
+  *used = 0;
+  return 2 * MSG_CountTextSteps(chunk, -1);
+}
+
 int MSG_MeasureWidestLine(const char* text) {
   if (!text) return 0;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
@@ -317,12 +328,6 @@ int MSG_MeasureWidestLine(const char* text) {
     int cells = 0;
     char chunk[256];
     int used = 0;
-    auto flush = [&]() {
-      if (!used) return;
-      chunk[used] = 0;
-      cells += 2 * MSG_CountTextSteps(chunk, -1);
-      used = 0;
-    };
     while (*p && *p != 10 && !(p[0] == '\\' && p[1] == 'n')) {
       uint8_t b = *p;
       if (b == 0x20) {
@@ -331,14 +336,14 @@ int MSG_MeasureWidestLine(const char* text) {
       } else if ((b >= 0x21 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF)) {
         ++p;
       } else {
-        if (used + 2 >= (int)sizeof chunk) flush();
+        if (used + 2 >= (int)sizeof chunk) cells += msg_FlushCells(chunk, &used);
         chunk[used++] = (char)b;
         if (p[1] == 0) { ++p; break; }
         chunk[used++] = (char)p[1];
         p += 2;
       }
     }
-    flush();
+    cells += msg_FlushCells(chunk, &used);
     if (cells > widest) widest = cells;
     if (*p == 0) break;
     p += *p == 10 ? 1 : 2;
