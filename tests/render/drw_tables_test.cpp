@@ -115,6 +115,7 @@ TEST(SharedGenerator, FirstOutputsFromTheUnseededState) {
   ref::Lcg lcg;
   const int expected[] = {41, 18467, 6334, 26500, 19169};
   for (int e : expected) EXPECT_EQ(lcg.Next(), e);
+  EXPECT_EQ(g_RandState, 1u);
   // The masks take the shared generator's draws from its first one on:
   // level 0 takes draws 1..4096 (and stays empty), level 1 the next 4096,
   // set where the draw's low six bits are 0.
@@ -125,6 +126,21 @@ TEST(SharedGenerator, FirstOutputsFromTheUnseededState) {
     for (int x = 0; x < 64; x++) ASSERT_EQ(g_DissolveMasks[1][y][x], (again.Next() & 63) == 0 ? 1 : 0);
   for (int i = 0; i < 262144 - 8192; i++) again.Next();
   EXPECT_EQ(g_RandState, again.state);
+}
+
+TEST(SharedGenerator, TheSharedOneGivesTheSameFirstOutputs) {
+  const int expected[] = {41, 18467, 6334, 26500, 19169};
+  for (int e : expected) EXPECT_EQ(SYS_Rand(), e);
+}
+
+TEST(SharedGenerator, TablesDrawBeforeEveryoneElse) {
+  // Whatever draws after the tables continues the same sequence.
+  DRW_SetHighColor555();
+  DRW_InitTables();
+  ref::Lcg lcg;
+  for (int i = 0; i < 64 * 64 * 64 + 256; i++) lcg.Next();
+  EXPECT_EQ(g_RandState, lcg.state);
+  for (int i = 0; i < 5; i++) EXPECT_EQ(SYS_Rand(), lcg.Next());
 }
 
 TEST(DitherMasks, PatternKHasKBitsAndNibblesExpand) {
