@@ -509,3 +509,47 @@ TEST(FFRules, ProcessorFlagChangesNoPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random geometry, clips, extents, modes, levels, tones, keys and flags,
+// drawn by the family and by the reference: the same bytes and results.
+TEST(FFRandom, MatchesReferenceOnRandomDraws) {
+  InitTables();
+  uint32_t seed = 2024;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (int)((seed >> 8) % (uint32_t)(hi - lo + 1));
+  };
+  ref::Pic src = KeyedSource(17, 9, 21);
+  const ref::Pic d0 = ref::MakePic(21, 15, 3, 22);
+  const unsigned modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 41};
+  for (int i = 0; i < 4000; i++) {
+    ref::Blit b;
+    b.x = next(-25, 30), b.y = next(-20, 25), b.w = next(-3, 30), b.h = next(-3, 20);
+    b.sx = next(-10, 20), b.sy = next(-6, 12);
+    b.sw = next(0, 3) ? src.w : next(-5, 30);
+    b.sh = next(0, 3) ? src.h : next(-5, 20);
+    b.mode = modes[next(0, 17)];
+    const unsigned levels[] = {0, 1, 4, 15, 16, 100, 128, 254, 255, 256, 257, 1000};
+    b.level = levels[next(0, 11)];
+    const int tones[] = {0, 1, 127, 128, 129, 200, 255};
+    b.toneR = tones[next(0, 6)], b.toneG = next(0, 2) ? b.toneR : tones[next(0, 6)], b.toneB = tones[next(0, 6)];
+    const int32_t keys[] = {-1, -1, kKey, -2, -4, 0x1000000};
+    b.key = keys[next(0, 5)];
+    b.flags = next(0, 3) << 4;
+    ClipArea clip = {next(-5, 12), next(-5, 10), next(0, 30), next(0, 20)};
+    const int clipKind = next(0, 3);
+    b.clip = clipKind == 0 ? nullptr : clipKind == 1 ? DRW_NO_CLIP : &clip;
+    ref::Pic want = d0, got = d0;
+    int wantRet = ref::DrawBlit(want, src, b);
+    ImageF dv = View(got), sv = View(src);
+    int gotRet = DRW_DrawBMP_FF(Ctx(&dv, &sv, b));
+    ASSERT_TRUE(FirstDiff(want, got) < 0 && wantRet == gotRet)
+        << "draw " << i << ": mode " << b.mode << " level " << b.level << " at " << b.x << "," << b.y << " " << b.w
+        << "x" << b.h << " from " << b.sx << "," << b.sy << " extent " << b.sw << "x" << b.sh << " flags " << b.flags
+        << " key " << b.key << " clip kind " << clipKind << " result " << gotRet << " want " << wantRet;
+  }
+}
+
+}  // namespace

@@ -380,3 +380,55 @@ TEST(PrmExamples, ShadowShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random rectangles, lines, graded lines and clips against the reference.
+TEST(PrmRandom, MatchesReferenceOnRandomShapes) {
+  InitTables();
+  uint32_t seed = 77;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (int)((seed >> 8) % (uint32_t)(hi - lo + 1));
+  };
+  const ref::Pic f0 = ref::MakePic(19, 13, 3, 31);
+  const ref::Pic t0 = ref::MakePic(19, 13, 4, 32);
+  const unsigned modes[] = {0, 1, 2, 3, 4, 8, 10, 11, 12, 99};
+  const unsigned levels[] = {0, 1, 15, 16, 128, 255, 256, 257, 5000};
+  for (int i = 0; i < 3000; i++) {
+    ClipArea clip = {next(-5, 12), next(-5, 10), next(0, 30), next(0, 20)};
+    const ClipArea* c = next(0, 2) ? &clip : nullptr;
+    const uint32_t word = DRW_ModeWord(modes[next(0, 9)], levels[next(0, 8)]);
+    const int r = next(-20, 280), g = next(0, 255), b = next(0, 3) ? next(0, 255) : r;
+    const int far = next(0, 4) ? 30 : 2000;
+    const int x0 = next(-far, far), y0 = next(-far, far), x1 = next(-far, far), y1 = next(-far, far);
+    {
+      ref::Pic want = f0, got = f0;
+      ImageF v = ViewF(got);
+      int wr = ref::RectF(want, x0, y0, x1, y1, c, r, g, b, word);
+      ASSERT_TRUE(PRM_DrawRect_F(&v, x0, y0, x1, y1, c, r, g, b, word) == wr && FirstDiff(want, got) < 0) << i;
+    }
+    {
+      ref::Pic want = t0, got = t0;
+      ImageT v = ViewT(got);
+      int wr = ref::RectT(want, x0, y0, x1, y1, c, r, g, b, word);
+      ASSERT_TRUE(PRM_DrawRect_T(&v, x0, y0, x1, y1, c, r, g, b, word) == wr && FirstDiff(want, got) < 0) << i;
+    }
+    {
+      ref::Pic want = f0, got = f0;
+      ImageF v = ViewF(got);
+      int wr = ref::FLineF(want, x0, y0, x1, y1, c, r, g, b, word);
+      ASSERT_TRUE(PRM_DrawFLine_F(&v, x0, y0, x1, y1, c, r, g, b, word) == wr && FirstDiff(want, got) < 0)
+          << i << ": " << x0 << "," << y0 << "-" << x1 << "," << y1;
+    }
+    {
+      ref::Pic want = f0, got = f0;
+      ImageF v = ViewF(got);
+      int wr = ref::GLineF(want, x0, y0, r, g, b, x1, y1, b, r, g, c, word);
+      ASSERT_TRUE(PRM_DrawGLine_F(&v, x0, y0, r, g, b, x1, y1, b, r, g, c, word) == wr && FirstDiff(want, got) < 0)
+          << i << ": " << x0 << "," << y0 << "-" << x1 << "," << y1;
+    }
+  }
+}
+
+}  // namespace
