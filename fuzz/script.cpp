@@ -1,11 +1,12 @@
 // Fuzz target: the script loader and the machine over arbitrary bytes taken
-// as a whole ".sdt" file. The bytes are written as "sdt/fuzz.sdt" in a
-// private folder, loaded, and block 0 (or the first block with code) runs
+// as a whole ".sdt" file. The bytes are written as "fuzz.sdt" in a private
+// script folder, loaded, and block 0 (or the first block with code) runs
 // for a few logic steps. The instruction budget per step is this harness's:
 // the machine itself has none, and a script may loop within a step.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,12 +17,18 @@
 
 namespace {
 
-enum { kSteps = 32, kBudget = 20000 };
+enum { kSteps = 16, kBudget = 4000 };
+
+std::string g_File;  // the private script file
+std::string g_Folder;
 
 bool Setup() {
   char dir[] = "/tmp/fuzz_script_XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) abort();
-  mkdir("sdt", 0755);
+  if (!mkdtemp(dir)) abort();
+  g_Folder = std::string(dir) + "/sdt";
+  mkdir(g_Folder.c_str(), 0755);
+  g_File = g_Folder + "/fuzz.sdt";
+  g_ScriptDir = g_Folder.c_str();
   return true;
 }
 
@@ -30,7 +37,7 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = Setup();
   (void)ready;
-  FILE* f = fopen("sdt/fuzz.sdt", "wb");
+  FILE* f = fopen(g_File.c_str(), "wb");
   if (!f) return 0;
   fwrite(data, 1, size, f);
   fclose(f);

@@ -22,6 +22,14 @@ struct DisInstr {
   bool raw;
 };
 
+// "prefix" + text, built by appending (GCC 12 warns falsely on the
+// operator+ of a literal and a temporary string).
+std::string dis_Cat(const char* prefix, const std::string& text) {
+  std::string s(prefix);
+  s += text;
+  return s;
+}
+
 const uint8_t* s_Code;
 uint32_t s_Size;
 
@@ -40,10 +48,10 @@ std::string dis_Quote(const uint8_t* p, uint32_t n) {
   return out + "\"";
 }
 
-std::string dis_Reg(uint32_t r) { return "r" + std::to_string(r); }
+std::string dis_Reg(uint32_t r) { return dis_Cat("r", std::to_string(r)); }
 
 const char* const kCmp[] = {"<", "<=", ">", ">=", "==", "!="};
-std::string dis_Cmp(uint32_t c) { return c < 6 ? kCmp[c] : "cc" + std::to_string(c); }
+std::string dis_Cmp(uint32_t c) { return c < 6 ? kCmp[c] : dis_Cat("cc", std::to_string(c)); }
 
 // Reads a value argument; false when it runs past the code.
 bool dis_Value(uint32_t* at, std::string* out) {
@@ -54,7 +62,7 @@ bool dis_Value(uint32_t* at, std::string* out) {
     if (!dis_Has(*at, 1)) return false;
     uint32_t n = dis_U8(*at);
     if (!dis_Has(*at + 1, n)) return false;
-    *out = "e" + dis_Quote(s_Code + *at + 1, n);
+    *out = dis_Cat("e", dis_Quote(s_Code + *at + 1, n));
     *at += 1 + n;
     return true;
   }
@@ -63,7 +71,7 @@ bool dis_Value(uint32_t* at, std::string* out) {
   *at += 4;
   if (prefix == SCR_VAL_REG) *out = dis_Reg((uint32_t)v);
   else if (prefix == SCR_VAL_IMM) *out = std::to_string(v);
-  else *out = "@" + std::to_string(prefix) + ":" + std::to_string(v);
+  else *out = dis_Cat("@", std::to_string(prefix)) + ":" + std::to_string(v);
   return true;
 }
 
@@ -258,7 +266,7 @@ int SCR_Disassemble(const uint8_t* data, size_t size, std::string* out, std::str
   }
   for (auto& d : list) {
     for (int b : blocksAt[d.at]) text += "block " + std::to_string(b) + "\n";
-    if (labels.count(d.at)) text += "L" + std::to_string(d.at) + ":\n";
+    if (labels.count(d.at)) text += dis_Cat("L", std::to_string(d.at)) + ":\n";
     std::string line = d.text;
     // Numeric targets that have labels become the labels (targets are
     // written last in an instruction, in order).
@@ -272,14 +280,14 @@ int SCR_Disassemble(const uint8_t* data, size_t size, std::string* out, std::str
         std::string t1 = e == std::string::npos ? rest : rest.substr(0, e);
         auto lab = [&](const std::string& n) {
           uint32_t v = (uint32_t)std::stoll(n);
-          return labels.count(v) ? "L" + std::to_string(v) : n;
+          return labels.count(v) ? dis_Cat("L", std::to_string(v)) : n;
         };
         line = head + lab(t1);
         if (e != std::string::npos) line += " else " + lab(rest.substr(e + 6));
       } else {
         size_t sp = line.rfind(' ');
         uint32_t v = (uint32_t)std::stoll(line.substr(sp + 1));
-        if (labels.count(v)) line = line.substr(0, sp + 1) + "L" + std::to_string(v);
+        if (labels.count(v)) line = line.substr(0, sp + 1) + dis_Cat("L", std::to_string(v));
       }
     }
     text += "  " + line + "\n";
