@@ -120,7 +120,7 @@ int32_t PLT_RegFileCreateKey(const std::string& path, const char* key) {
   return plt_WithStore(path, true, [&](PltRegStore* s, bool* changed) -> int32_t {
     if (PLT_RegFindKey(s, key)) return PLT_REG_OK;
     std::string k = PLT_RegNormaliseKey(key);
-    if (k.empty()) return PLT_REG_ERR_INVALID;
+    if (k.empty() || k.find_first_of("\r\n") != std::string::npos) return PLT_REG_ERR_INVALID;
     s->keys.push_back(PltRegKey{k, {}});
     *changed = true;
     return PLT_REG_OK;

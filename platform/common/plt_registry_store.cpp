@@ -66,7 +66,8 @@ int32_t PLT_RegStoreSet(PltRegStore* store, const char* key, const char* name, u
                         uint32_t size) {
   if (size && !data) return PLT_REG_ERR_INVALID;
   std::string k = PLT_RegNormaliseKey(key);
-  if (k.empty()) return PLT_REG_ERR_INVALID;
+  // A key path is one line of the text form.
+  if (k.empty() || k.find_first_of("\r\n") != std::string::npos) return PLT_REG_ERR_INVALID;
   PltRegKey* e = PLT_RegFindKey(store, k.c_str());
   if (!e) {
     store->keys.push_back(PltRegKey{k, {}});

@@ -24,7 +24,7 @@ int32_t PLT_RegCreateKey(const char* key) {
   if (s_FailWrites) return PLT_REG_ERR_ACCESS;
   if (PLT_RegFindKey(&s_Store, key)) return PLT_REG_OK;
   std::string k = PLT_RegNormaliseKey(key);
-  if (k.empty()) return PLT_REG_ERR_INVALID;
+  if (k.empty() || k.find_first_of("\r\n") != std::string::npos) return PLT_REG_ERR_INVALID;
   s_Store.keys.push_back(PltRegKey{k, {}});
   return PLT_REG_OK;
 }

@@ -98,6 +98,12 @@ TEST_F(RegistryFile, ValuesSurviveTheTextFormAndNamesMatchInAnyCase) {
   SetDword(key, "WAIT", 4);
   file = FilTest_Read(Store());
   EXPECT_NE(file.find("\"wait\"=dword:00000004\n\"level\""), std::string::npos) << file;
+  // Names may hold anything; a key path that would break its line is refused.
+  ASSERT_EQ(PLT_RegFileSet(Store(), key, "two\nlines \"q\"", PLT_REG_DWORD, "\1\0\0\0", 4), PLT_REG_OK);
+  EXPECT_EQ(Dword(key, "TWO\nLINES \"Q\""), 1u);
+  EXPECT_EQ(PLT_RegFileSet(Store(), "bad\nkey", "x", PLT_REG_DWORD, "\1\0\0\0", 4), PLT_REG_ERR_INVALID);
+  EXPECT_EQ(PLT_RegFileCreateKey(Store(), "bad\rkey"), PLT_REG_ERR_INVALID);
+  EXPECT_EQ(Dword(key, "wait"), 4u) << "the file still reads";
   ASSERT_EQ(PLT_RegFileDelete(Store(), key, "Level"), PLT_REG_OK);
   Dword(key, "level", &r);
   EXPECT_EQ(r, PLT_REG_ERR_NOT_FOUND);
