@@ -38,11 +38,11 @@ void IMG_FreeToneCurve() {
 
 namespace {
 
-// Mapping of one pixel's B, G, R (each 0..255) in place.
+// Mapping of one pixel's B, G, R (each 0..255) in place. The curve's
+// mapping of each channel is laid out once as a 256-entry table.
 struct AmpMap {
-  const uint8_t* c;
-  uint32_t size;
-  int a;  // intensity, 0..256
+  uint8_t map[3][256];  // channel 0 red, 1 green, 2 blue
+  int a;                // intensity, 0..256
 
   void Apply(int* b, int* g, int* r) const {
     if (a < 256) {
@@ -51,35 +51,50 @@ struct AmpMap {
       *g = (a * *g + (256 - a) * grey) >> 8;
       *r = (a * *r + (256 - a) * grey) >> 8;
     }
-    *r = Map(*r, 0);
-    *g = Map(*g, 1);
-    *b = Map(*b, 2);
+    *r = map[0][*r];
+    *g = map[1][*g];
+    *b = map[2][*b];
   }
-  // channel 0 red, 1 green, 2 blue
-  int Map(int v, int channel) const {
-    switch (size) {
-      case 256: return c[v];
-      case 768: return c[256 * channel + v];
-      default: return c[c[256 * (channel + 1) + v]];
-    }
-  }
+  int Map(int v, int channel) const { return map[channel][v]; }
 };
 
-AmpMap amp_Map(const uint8_t* curve, uint32_t size, int intensity) {
+void amp_Build(AmpMap* m, const uint8_t* c, uint32_t size, int intensity) {
   // An intensity outside 0..256 would pull values out of the curve's range.
-  int a = intensity < 0 ? 0 : intensity > 256 ? 256 : intensity;
-  return {curve, size, a};
+  m->a = intensity < 0 ? 0 : intensity > 256 ? 256 : intensity;
+  for (int channel = 0; channel < 3; channel++)
+    for (int v = 0; v < 256; v++) {
+      switch (size) {
+        case 256: m->map[channel][v] = c[v]; break;
+        case 768: m->map[channel][v] = c[256 * channel + v]; break;
+        default: m->map[channel][v] = c[c[256 * (channel + 1) + v]]; break;
+      }
+    }
 }
 
 bool amp_SizeOk(uint32_t size) { return size == 256 || size == 768 || size == 1280; }
 
 void amp_Bytes(uint8_t* p, size_t count, size_t stride, const AmpMap& m) {
+  const uint8_t* mr = m.map[0];
+  const uint8_t* mg = m.map[1];
+  const uint8_t* mb = m.map[2];
+  const int a = m.a;
+  if (a >= 256) {
+    for (size_t i = 0; i < count; i++, p += stride) {
+      uint8_t b = mb[p[0]], g = mg[p[1]], r = mr[p[2]];
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+    }
+    return;
+  }
   for (size_t i = 0; i < count; i++, p += stride) {
     int b = p[0], g = p[1], r = p[2];
-    m.Apply(&b, &g, &r);
-    p[0] = (uint8_t)b;
-    p[1] = (uint8_t)g;
-    p[2] = (uint8_t)r;
+    int grey = (151 * b + 28 * g + 77 * r) >> 8;
+    int keep = (256 - a) * grey;
+    uint8_t nb = mb[(a * b + keep) >> 8], ng = mg[(a * g + keep) >> 8], nr = mr[(a * r + keep) >> 8];
+    p[0] = nb;
+    p[1] = ng;
+    p[2] = nr;
   }
 }
 
@@ -89,17 +104,22 @@ size_t amp_Count(int w, int h) { return w > 0 && h > 0 ? (size_t)w * (size_t)h :
 
 void IMG_ToneCurveOn_F(ImageF* img, const uint8_t* curve, uint32_t size, int intensity) {
   if (!img->pixels || !curve || !amp_SizeOk(size)) return;
-  amp_Bytes(img->pixels, amp_Count(img->width, img->height), 3, amp_Map(curve, size, intensity));
+  AmpMap m;
+  amp_Build(&m, curve, size, intensity);
+  amp_Bytes(img->pixels, amp_Count(img->width, img->height), 3, m);
 }
 
 void IMG_ToneCurveOn_B(ImageB* img, const uint8_t* curve, uint32_t size, int intensity) {
   if (!img->palette || !curve || !amp_SizeOk(size)) return;
-  amp_Bytes(reinterpret_cast<uint8_t*>(img->palette), 256, 4, amp_Map(curve, size, intensity));
+  AmpMap m;
+  amp_Build(&m, curve, size, intensity);
+  amp_Bytes(reinterpret_cast<uint8_t*>(img->palette), 256, 4, m);
 }
 
 void IMG_ToneCurveOn_T(ImageT* img, const uint8_t* curve, uint32_t size, int intensity) {
   if (!img->pixels || !curve || !amp_SizeOk(size)) return;
-  AmpMap m = amp_Map(curve, size, intensity);
+  AmpMap m;
+  amp_Build(&m, curve, size, intensity);
   size_t n = amp_Count(img->width, img->height);
   if (size != 1280 || m.a < 256) {
     amp_Bytes(img->pixels, n, 4, m);
@@ -125,7 +145,8 @@ void IMG_ToneCurveOn_T(ImageT* img, const uint8_t* curve, uint32_t size, int int
 
 void IMG_ToneCurveOn_H(ImageH* img, const uint8_t* curve, uint32_t size, int intensity) {
   if (!img->pixels || !curve || !amp_SizeOk(size)) return;
-  AmpMap m = amp_Map(curve, size, intensity);
+  AmpMap m;
+  amp_Build(&m, curve, size, intensity);
   const HighColorFormat& f = g_HighColorFormat;
   size_t n = amp_Count(img->width, img->height);
   for (size_t i = 0; i < n; i++) {

@@ -140,12 +140,13 @@ int IMG_ConvBmp8_T(ImageT* img, const uint8_t* data, size_t avail, int bottomUp,
     const uint8_t* s = bmp_Bytes(data, avail, tableLen + (int64_t)r * w, rowLen, scratch);
     const uint8_t* a = alphaFlag ? bmp_Bytes(data, avail, alphaAt + (int64_t)r * w, rowLen, scratchA) : nullptr;
     uint8_t* d = img->pixels + (size_t)bmp_DstRow(r, h, bottomUp) * w * 4;
-    for (int x = 0; x < w; x++) {
-      uint32_t c = pal[s[x]];
-      d[x * 4 + 0] = (uint8_t)c;
-      d[x * 4 + 1] = (uint8_t)(c >> 8);
-      d[x * 4 + 2] = (uint8_t)(c >> 16);
-      d[x * 4 + 3] = a ? a[x] : (uint8_t)(c >> 24);
+    if (a) {
+      for (int x = 0; x < w; x++) {
+        uint32_t c = (pal[s[x]] & 0x00FFFFFFu) | ((uint32_t)a[x] << 24);
+        memcpy(d + x * 4, &c, 4);
+      }
+    } else {
+      for (int x = 0; x < w; x++) memcpy(d + x * 4, &pal[s[x]], 4);
     }
   }
   free(scratch);

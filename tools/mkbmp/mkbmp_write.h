@@ -5,6 +5,7 @@
 // the tests and the mkbmp tool share it.
 #pragma once
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -79,7 +80,8 @@ inline std::vector<uint8_t> MKBMP_Write(const MkBmpPicture& p) {
   mkbmp_Put(f, 38, 2835, 4);
   mkbmp_Put(f, 42, 2835, 4);
   mkbmp_Put(f, 46, (uint32_t)(p.bits == 8 ? p.table.size() / 4 : 0), 4);
-  f.insert(f.end(), data.begin(), data.end());
+  f.resize(54 + data.size());
+  if (!data.empty()) std::copy(data.begin(), data.end(), f.begin() + 54);
   if (p.truncateTo >= 0 && (size_t)p.truncateTo < f.size()) f.resize((size_t)p.truncateTo);
   return f;
 }
