@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -29,8 +28,26 @@ std::string GameBinary() {
   return s.substr(0, s.rfind('/')) + "/game";
 }
 
-// Runs the program for kSeconds with the extra environment; returns its
-// processor time in seconds (user + system), or -1.
+// Processor time (user + system) of a running process in seconds, from
+// /proc; -1 when it cannot be read.
+double ProcessCpu(pid_t pid) {
+  std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  FILE* f = fopen(path.c_str(), "r");
+  if (!f) return -1;
+  char buf[2048];
+  size_t n = fread(buf, 1, sizeof buf - 1, f);
+  fclose(f);
+  buf[n] = 0;
+  const char* p = strrchr(buf, ')');  // the name may hold spaces
+  if (!p) return -1;
+  unsigned long utime = 0, stime = 0;
+  // Fields after the name: state is field 3; utime and stime are 14 and 15.
+  if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) return -1;
+  return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+}
+
+// Runs the program with the extra environment; returns the processor time
+// it used in kSeconds after its first second (start-up left out), or -1.
 double RunGame(const std::vector<std::string>& env) {
   char tmpl[] = "/tmp/bench-idle-XXXXXX";
   std::string dir = mkdtemp(tmpl);
@@ -51,16 +68,17 @@ double RunGame(const std::vector<std::string>& env) {
     execl(exe.c_str(), "game", (char*)nullptr);
     _exit(127);
   }
+  usleep(1000000);
+  double before = ProcessCpu(pid);
   usleep((useconds_t)(kSeconds * 1e6));
+  double after = ProcessCpu(pid);
   kill(pid, SIGTERM);
   int status = 0;
-  struct rusage ru = {};
-  wait4(pid, &status, 0, &ru);
+  waitpid(pid, &status, 0);
   std::string rm = "rm -rf '" + dir + "'";
   if (system(rm.c_str()) != 0) return -1;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return (double)ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + (double)ru.ru_stime.tv_sec +
-         ru.ru_stime.tv_usec / 1e6;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || before < 0 || after < 0) return -1;
+  return after - before;
 }
 
 void Report(benchmark::State& state, double cpu) {
@@ -68,7 +86,6 @@ void Report(benchmark::State& state, double cpu) {
     state.SkipWithError("the game did not run");
     return;
   }
-  // Start-up is included; it is a small part of the run.
   state.counters["cpu_percent"] = 100.0 * cpu / kSeconds;
   // The pacer presents once per 16-ms slot: 62.5 presents a second.
   state.counters["cpu_us_per_slot"] = 1e6 * cpu / (kSeconds * 62.5);

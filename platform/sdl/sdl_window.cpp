@@ -7,13 +7,23 @@
 #include "platform/sdl/sdl_hooks.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 static Uint32 s_WakeEvent = (Uint32)-1;
 static bool s_VideoUp = false;
+// Drivers without host events (dummy, offscreen) cannot wait in SDL
+// without polling every millisecond; the loop waits on a condition there.
+static bool s_NoHostEvents = false;
+static std::mutex s_WakeLock;
+static std::condition_variable s_WakeCond;
+static bool s_Woken = false;
 
 extern "C" uint32_t PLT_GetTicks(void) {
   struct timespec ts;
@@ -147,11 +157,22 @@ static void sdl_Wait(uint32_t timeoutMs) {
     SDL_Delay(timeoutMs);
     return;
   }
+  if (s_NoHostEvents) {
+    std::unique_lock<std::mutex> g(s_WakeLock);
+    s_WakeCond.wait_for(g, std::chrono::milliseconds(timeoutMs), [] { return s_Woken; });
+    s_Woken = false;
+    return;
+  }
   // The event stays queued; the pump takes it.
   SDL_WaitEventTimeout(nullptr, (int)(timeoutMs > 0x7FFFFFFF ? 0x7FFFFFFF : timeoutMs));
 }
 
 static void sdl_Wake() {
+  {
+    std::lock_guard<std::mutex> g(s_WakeLock);
+    s_Woken = true;
+  }
+  s_WakeCond.notify_all();
   if (!s_VideoUp || s_WakeEvent == (Uint32)-1) return;
   SDL_Event e = {};
   e.type = s_WakeEvent;
@@ -169,6 +190,8 @@ static bool sdl_StartVideo() {
     return false;
   }
   s_WakeEvent = SDL_RegisterEvents(1);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  s_NoHostEvents = driver && (strcmp(driver, "dummy") == 0 || strcmp(driver, "offscreen") == 0);
   atexit(SDL_Quit);
   s_VideoUp = true;
   return true;

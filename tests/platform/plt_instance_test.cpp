@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <csignal>
+#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +77,15 @@ TEST(InstanceLock, CloseOnExec) {
   int status = 0;
   waitpid(holder, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Until its exec the forked program still shares the descriptor.
+  std::string comm = "/proc/" + std::to_string(sleeper) + "/comm";
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream f(comm);
+    std::string name;
+    std::getline(f, name);
+    if (name == "sleep") break;
+    usleep(10000);
+  }
   PltInstanceLock* b = PLT_AcquireInstanceLock("SETSURIN");
   EXPECT_NE(b, nullptr);
   PLT_ReleaseInstanceLock(b);
