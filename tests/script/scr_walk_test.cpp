@@ -26,10 +26,10 @@ std::string Argument(int type, int i) {
   }
 }
 
-std::string WalkSource(std::vector<int>* ops) {
+std::string WalkSource(std::vector<int>* ops, bool withSpecial = false) {
   std::string src = "block 0\n";
   for (int op = SCR_CMD_FIRST; op <= SCR_CMD_LAST; ++op) {
-    if (Special(op)) continue;
+    if (Special(op) && !withSpecial) continue;
     const ScrCmdDef& d = g_EventCmdDefs[op - SCR_CMD_FIRST];
     src += "C" + std::to_string(op) + ": " + d.name;
     for (int i = 0; d.types[i]; ++i) src += (i ? ", " : " ") + Argument(d.types[i] - '0', i);
@@ -47,6 +47,25 @@ TEST(AllCommands, TableCoversEveryOpcode) {
     EXPECT_LE(d.optional, strlen(d.types)) << op;
     EXPECT_LE(g_EventArgTypes[op - SCR_CMD_FIRST][15], 1) << op;
   }
+}
+
+TEST(AllCommands, DecodedLengthOfEveryCommand) {
+  std::vector<int> ops;
+  std::string src = WalkSource(&ops, true);
+  ASSERT_EQ(ops.size(), (size_t)SCR_CMD_COUNT);
+  std::map<std::string, int32_t> labels;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_EQ(SCR_Assemble(src.c_str(), "walk", &bytes, &error, &labels), 1) << error;
+  ASSERT_EQ(ScrTest_Load(src), 1);
+  g_CurScript = &g_SystemScript;
+  for (size_t i = 0; i < ops.size(); ++i) {
+    int32_t at = labels["C" + std::to_string(ops[i])];
+    int32_t next = i + 1 < ops.size() ? labels["C" + std::to_string(ops[i + 1])] : labels["END"];
+    g_SystemScript.pc = at;
+    EXPECT_EQ(SCR_DecodeArgs(ops[i]), next - at) << ops[i];
+  }
+  EXPECT_EQ(g_ScriptFault, 0);
 }
 
 TEST(AllCommands, LengthAndProgramCounter) {
