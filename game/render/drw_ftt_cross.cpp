@@ -52,9 +52,18 @@ int DRW_DrawBMP_FTT_Cross(DrawContext* ctx) {
   DRW_TwoWalkInit(&wk, ctx, 4, 4);
   if (key == DRW_KEY_OPAQUE) {
     // Both pixels opaque everywhere: one target weight for the whole draw.
+    // The three weights add up to 256, so the sum stays within 255.
+    if (p1 + p2 == 256) {
+      DRW_TwoEach(wk, [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
+        d[0] = (uint8_t)(m1[s1[0]] + m2[s2[0]]);
+        d[1] = (uint8_t)(m1[s1[1]] + m2[s2[1]]);
+        d[2] = (uint8_t)(m1[s1[2]] + m2[s2[2]]);
+      });
+      return 1;
+    }
     const uint8_t* md = g_AlphaMulTable[256 - p1 - p2];
     DRW_TwoEach(wk, [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
-      for (int i = 0; i < 3; ++i) d[i] = g_SatAddTable[m1[s1[i]] + m2[s2[i]] + md[d[i]]];
+      for (int i = 0; i < 3; ++i) d[i] = (uint8_t)(m1[s1[i]] + m2[s2[i]] + md[d[i]]);
     });
     return 1;
   }
