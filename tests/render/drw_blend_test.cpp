@@ -44,8 +44,7 @@ TEST(BlendRules, DitherAndDissolveCells) {
   for (int level = 0; level < 256; level++)
     for (int r = 0; r < 8; r++)
       for (int c = 0; c < 8; c++) {
-        ASSERT_EQ(DRW_DitherCell(level, c, r),
-                  ((g_DitherMasks[level / 16] >> (15 - 4 * (r % 4) - (c % 4))) & 1) != 0);
+        ASSERT_EQ(DRW_DitherCell(level, c, r), ref::DitherCell(level, c, r)) << level << " " << c << "," << r;
         ASSERT_EQ(DRW_DissolveCell(level, c * 9, r * 9), ref::DissolveMask(level / 4, r * 9 % 64, c * 9 % 64) != 0);
       }
 }

@@ -41,6 +41,11 @@ const RandomTables& Random() {
 
 }  // namespace
 
+bool DitherCell(int level, int c, int r) {
+  static const int order[4][4] = {{11, 3, 9, 1}, {7, 15, 5, 13}, {10, 2, 12, 4}, {6, 14, 8, 16}};
+  return level / 16 >= order[r % 4][c % 4];
+}
+
 int DissolveMask(int plane, int row, int col) { return Random().masks[(plane * 64 + row) * 64 + col]; }
 int ScatterOffset(int level, int col) { return Random().scatter[level][col]; }
 
@@ -213,7 +218,7 @@ int DrawBlit(Pic& dst, const Pic& src, const Blit& b) {
       if (colourKey && (int64_t)low24 == (int64_t)b.key) continue;  // key pixel: no offsets read
       bool alphaKey = premul && b.key == -2;
 
-      if (mode == 12 && !(((g_DitherMasks[level / 16] >> (15 - 4 * (r % 4) - (c % 4))) & 1))) continue;
+      if (mode == 12 && !DitherCell(level, c, r)) continue;
       if (mode == 13 && !DissolveMask(level / 4, r % 64, c % 64)) continue;
 
       if (mode == 15) {

@@ -23,6 +23,9 @@ int ClampLow(int a, int b);         // max(0, a - b)
 // it in the order of the table builder (masks first, then the offsets).
 int DissolveMask(int plane, int row, int col);  // 0 or 1
 int ScatterOffset(int level, int col);          // level 0..255, col 0..255
+// Whether cell (c, r) of a 4x4 dither pattern is drawn at level 0..255: a
+// cell is drawn when level / 16 reaches its number in the switch-on order.
+bool DitherCell(int level, int c, int r);
 
 // ---- a picture --------------------------------------------------------------
 

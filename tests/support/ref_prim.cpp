@@ -58,7 +58,7 @@ int RectF(Pic& dst, int x, int y, int w, int h, const ClipArea* clip, int r, int
   const int col[3] = {Clamp255(b), Clamp255(g), Clamp255(r)};
   for (int yy = y0; yy < y1; yy++)
     for (int xx = x0; xx < x1; xx++) {
-      if (mode == 12 && !((g_DitherMasks[level / 16] >> (15 - 4 * ((yy - y0) % 4) - ((xx - x0) % 4))) & 1)) continue;
+      if (mode == 12 && !DitherCell(level, xx - x0, yy - y0)) continue;
       uint8_t* d = dst.At(xx, yy);
       for (int k = 0; k < 3; k++) d[k] = mode == 12 ? (uint8_t)col[k] : Rule(mode, level, col[k], d[k]);
     }
@@ -80,8 +80,7 @@ int RectT(Pic& dst, int x, int y, int w, int h, const ClipArea* clip, int r, int
     for (int xx = x0; xx < x1; xx++) {
       uint8_t* d = dst.At(xx, yy);
       if (mode == 0 || mode == 12) {
-        if (mode == 12 && !((g_DitherMasks[level / 16] >> (15 - 4 * ((yy - y0) % 4) - ((xx - x0) % 4))) & 1))
-          continue;
+        if (mode == 12 && !DitherCell(level, xx - x0, yy - y0)) continue;
         for (int k = 0; k < 3; k++) d[k] = (uint8_t)col[k];
         d[3] = (mode == 0 && grey) ? (uint8_t)col[0] : 0;  // byte 3: the grey, else 0
         continue;
