@@ -1,10 +1,15 @@
 // Resources by folder and name: the loose file first, then the folder's
 // archives "%s.pak" and "pak\%s.pak".
+#include "game/script/scr.h"
 #include "game/shell/dbg.h"
 #include "game/shell/fil.h"
 #include "platform/plt_file.h"
 #include "platform/plt_text.h"
 #include <cstdio>
+
+// The script folder, also the stem of the script archives: the pointer is
+// kept, not a copy.
+void SCR_SetScriptDir(const char* folder) { g_ScriptDir = folder; }
 
 // Formats a path; false when it does not fit (such a path is never tried).
 static bool fil_Format(char (&out)[1024], const char* format, const char* a, const char* b = nullptr) {
