@@ -37,7 +37,7 @@ struct Modes {
   unsigned mode, level;
 };
 const Modes kModes[] = {{0, 0}, {10, 0}, {10, 128}, {10, 256}};
-const unsigned kMode2[] = {10, 0, 12, 29};
+const unsigned kMode2[] = {10, 0, 12, 29, 34};
 const unsigned kLevel2[] = {0, 1, 128, 255, 256};
 const int kKeys[] = {-1, (int)kKeyColour, -2, -4};
 const int kFlags[] = {0, DRW_FLAG_MIRROR, DRW_FLAG_FLIP, DRW_FLAG_MIRROR | DRW_FLAG_FLIP};
