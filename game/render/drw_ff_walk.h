@@ -1,7 +1,7 @@
 // The walk of family FF's per-pixel loops: the clipped block row by row,
 // each row left to right, the source read backwards under mirror and
-// upwards under flip. The tone and key tests are made once per draw by
-// choosing one of four inner loops.
+// upwards under flip. The tone, key and mirror tests are made once per draw
+// by choosing one of eight inner loops.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -40,9 +40,10 @@ inline uint32_t DRW_Low24(const uint8_t* s) { return (uint32_t)s[0] | ((uint32_t
 
 // op(d, sb, sg, sr, s, c, r): d the target pixel, sb/sg/sr the toned source
 // bytes, s the untoned source pixel, (c, r) the position in the block.
-template <bool Keyed, bool Toned, class Op>
+template <bool Keyed, bool Toned, bool Mirror, class Op>
 inline void DRW_FFEachT(const DrawContext* ctx, Op& op) {
   FFWalk wk = DRW_FFWalkOf(ctx);
+  constexpr ptrdiff_t step = Mirror ? -3 : 3;
   const uint8_t* tb = g_ToneTable[DRW_ToneLevel(ctx->toneB)];
   const uint8_t* tg = g_ToneTable[DRW_ToneLevel(ctx->toneG)];
   const uint8_t* tr = g_ToneTable[DRW_ToneLevel(ctx->toneR)];
@@ -50,7 +51,7 @@ inline void DRW_FFEachT(const DrawContext* ctx, Op& op) {
   for (int r = 0; r < wk.h; r++) {
     uint8_t* d = wk.dst + r * wk.dstRow;
     const uint8_t* s = wk.src + r * wk.srcRow;
-    for (int c = 0; c < wk.w; c++, d += 3, s += wk.srcStep) {
+    for (int c = 0; c < wk.w; c++, d += 3, s += step) {
       if (Keyed && DRW_Low24(s) == key) continue;
       if (Toned)
         op(d, tb[s[0]], tg[s[1]], tr[s[2]], s, c, r);
@@ -60,19 +61,27 @@ inline void DRW_FFEachT(const DrawContext* ctx, Op& op) {
   }
 }
 
+template <bool Keyed, bool Toned, class Op>
+inline void DRW_FFEachM(const DrawContext* ctx, Op& op) {
+  if (ctx->flags & DRW_FLAG_MIRROR)
+    DRW_FFEachT<Keyed, Toned, true>(ctx, op);
+  else
+    DRW_FFEachT<Keyed, Toned, false>(ctx, op);
+}
+
 template <class Op>
 inline void DRW_FFEach(const DrawContext* ctx, Op op) {
   bool keyed = DRW_FFKeyed(ctx), toned = DRW_FFToned(ctx);
   if (keyed) {
     if (toned)
-      DRW_FFEachT<true, true>(ctx, op);
+      DRW_FFEachM<true, true>(ctx, op);
     else
-      DRW_FFEachT<true, false>(ctx, op);
+      DRW_FFEachM<true, false>(ctx, op);
   } else {
     if (toned)
-      DRW_FFEachT<false, true>(ctx, op);
+      DRW_FFEachM<false, true>(ctx, op);
     else
-      DRW_FFEachT<false, false>(ctx, op);
+      DRW_FFEachM<false, false>(ctx, op);
   }
 }
 
