@@ -3,6 +3,12 @@
 // A font file holds, for one size S and one face, 7023 full-width glyphs of
 // S rows of S/2 bytes, then 157 half-width glyphs of S rows of S/4 bytes;
 // each byte is two pixels of 4-bit coverage, the low nibble the left pixel.
+// The files are made by tools/fdconv, which also draws the glyphs of the
+// private codes F040 to F047 (hearts, "!?", "!!", "??", "?!", a note, a star).
+//
+// The sizes 48, 64 and 80 draw the glyphs of 24, 32 and 40 with every pixel
+// doubled. Every glyph read is bounded by the loaded file: glyphs past the
+// end of a short file draw nothing.
 #pragma once
 #include <cstdint>
 
