@@ -73,14 +73,26 @@ bool PLT_IsContainedName(const char* name) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
   if (*p == '\\' || *p == '/') return false;
   if (((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z')) && p[1] == ':') return false;
-  static const size_t kMax = 64;
-  std::string names[kMax];
-  size_t n;
-  bool absolute;
-  PLT_SplitGamePath(name, names, kMax, &n, &absolute);
-  for (size_t i = 0; i < n; ++i)
-    if (names[i] == "..") return false;
-  return true;
+  // Every name between separators, however many there are.
+  size_t length = 0;  // of the current name
+  bool dots = true;   // the current name is dots only
+  for (;; ++p) {
+    bool end = *p == 0 || *p == '\\' || *p == '/';
+    if (end) {
+      if (length == 2 && dots) return false;
+      if (!*p) return true;
+      length = 0;
+      dots = true;
+      continue;
+    }
+    if (PLT_IsCp932Lead(*p) && p[1]) ++p;  // a two-byte character is no dot
+    else if (*p == '.') {
+      ++length;
+      continue;
+    }
+    ++length;
+    dots = false;
+  }
 }
 
 static bool plt_IsAscii(const std::string& s) {
