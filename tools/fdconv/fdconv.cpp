@@ -14,6 +14,14 @@
 //   F047 black star (U+2605)
 // The output depends only on the font and the size, so a second run gives
 // the same bytes. The file is written to a temporary name and renamed.
+#if !__has_include(<ft2build.h>)
+// Built where FreeType (or fontconfig) is missing: the tool only says so.
+#include <cstdio>
+int main() {
+  fprintf(stderr, "fdconv: built without FreeType; install libfreetype-dev and libfontconfig-dev\n");
+  return 1;
+}
+#else
 #include "game/script/msg_font.h"
 #include <cerrno>
 #include <cmath>
@@ -306,3 +314,4 @@ int main(int argc, char** argv) {
   FT_Done_FreeType(c.lib);
   return rc;
 }
+#endif
