@@ -157,9 +157,8 @@ TEST_F(PakLookup, CachedDirectoryIsReadAgainWhenTheArchiveChanges) {
   EXPECT_EQ(Load("grp", "b.bmp"), "member a");
 }
 
-// Damaged archives made by the archive builder (the one mkpak uses): none
-// crashes or reads outside its buffers (the tests run under ASan), and each
-// gives the program's own message.
+// Damaged archives made by mkpak: none crashes or reads outside its buffers
+// (the tests run under ASan), and each gives the program's own message.
 TEST_F(PakLookup, DamagedArchives) {
   const struct {
     int fault;
@@ -180,10 +179,21 @@ TEST_F(PakLookup, DamagedArchives) {
       {FIL_PAK_FAULT_FILE_TRUNCATED, "", "ファイルが開けません[bad,first.bmp]", "ファイルの外"},
   };
   std::string first = FilTest_Text(3000, 11);
+  // Made by the tool when it is built, else by the same builder in-process.
+  std::string tool = std::string(TEST_BINARY_DIR) + "/mkpak";
+  struct stat st;
+  bool haveTool = stat(tool.c_str(), &st) == 0;
+  FilTest_Write("badsrc/first.bmp", first);
+  FilTest_Write("badsrc/second.bmp", "second member");
   for (const auto& c : cases) {
     SCOPED_TRACE(g_PakFaultNames[c.fault]);
     FIL_ClearPakCache();
-    FilTest_WritePak("bad.pak", {{"first.bmp", first}, {"second.bmp", "second member"}}, c.fault);
+    if (haveTool) {
+      std::string cmd = tool + " badsrc bad.pak --fault " + g_PakFaultNames[c.fault] + " >/dev/null";
+      ASSERT_EQ(system(cmd.c_str()), 0);
+    } else {
+      FilTest_WritePak("bad.pak", {{"first.bmp", first}, {"second.bmp", "second member"}}, c.fault);
+    }
     size_t boxes = FakeBoxes().size(), logs = FakeLogLines().size();
     std::string got = Load("bad", "first.bmp");
     if (c.fault == FIL_PAK_FAULT_NONE) EXPECT_EQ(got, first);
