@@ -23,6 +23,10 @@ bool Setup() {
   if (!mkdtemp(dir)) abort();
   IMG_SetImageDir(dir);
   g_CurvePath = std::string(dir) + "/c.amp";
+  atexit([] {
+    remove(g_CurvePath.c_str());
+    rmdir(dir);
+  });
   return true;
 }
 
