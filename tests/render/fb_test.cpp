@@ -224,3 +224,30 @@ TEST(FbDispatcher, MissingPicturesAndEmptyClip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The palette is toned before it is negated or scaled, and greyed before it
+// is toned: colour (R 200, G 100, B 50) with tone (64, 128, 128).
+TEST(FbPalette, PreparedInOrder) {
+  {
+    Quad t(-1, DRW_ModeWord(8, 0), false, 64, 128, 128);
+    DRW_DrawBMP_FB(t.ctx);
+    EXPECT_EQ(t.dst.At(0, 0)[2], 255 - (200 * 64 >> 7));  // not (55 * 64) >> 7
+    EXPECT_EQ(t.dst.At(0, 0)[0], 255 - 50);
+  }
+  {
+    Quad t(-1, DRW_ModeWord(10, 128), false, 64, 128, 128);
+    DRW_DrawBMP_FB(t.ctx);
+    EXPECT_EQ(t.dst.At(0, 0)[2], ((200 * 64 >> 7) * 64 >> 7) + 50);
+  }
+  {
+    Quad t(-1, DRW_ModeWord(11, 0), false, 64, 128, 128);
+    DRW_DrawBMP_FB(t.ctx);
+    int g = (151 * 50 + 28 * 100 + 77 * 200) >> 8;
+    EXPECT_EQ(t.dst.At(0, 0)[2], ((-200 + 256 * g) / 255) * 64 >> 7);
+    EXPECT_EQ(t.dst.At(0, 0)[0], (-50 + 256 * g) / 255);
+  }
+}
+
+}  // namespace
