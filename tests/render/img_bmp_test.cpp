@@ -4,6 +4,10 @@
 // refusals and what they leave; broken files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -418,6 +422,33 @@ TEST_F(BmpTest, OddPixelOffsetsReadNothingOutsideTheFile) {
   Put("off.bmp", MKBMP_Write(p));
   Loaded f = Load(kF, "off.bmp");
   for (uint8_t b : f.pixels) ASSERT_EQ(b, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture tool writes what the shared writer writes.
+TEST(MkBmpTool, WritesTheWritersBytes) {
+  std::string tool = std::string(TEST_BINARY_DIR) + "/mkbmp";
+  if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "mkbmp is not built";
+  char dir[] = "/tmp/mkbmp_test_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string out = std::string(dir) + "/t.bmp";
+  std::string cmd = tool + " " + out + " --bits 8 --width 5 --height 3 --top-down --alpha --table 16 --seed 4";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  MkBmpPicture p = MKBMP_Pattern(8, 5, 3, 4, 16, true);
+  p.topDown = true;
+  std::vector<uint8_t> want = MKBMP_Write(p);
+  FILE* f = fopen(out.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<uint8_t> got(want.size() + 16);
+  got.resize(fread(got.data(), 1, got.size(), f));
+  fclose(f);
+  EXPECT_EQ(got, want);
+  EXPECT_NE(std::system((tool + " " + out + " --bits 12").c_str()), 0);  // refused options
+  remove(out.c_str());
+  rmdir(dir);
 }
 
 }  // namespace
