@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "game/render/render.h"
 #include "game/script/msg_font.h"
@@ -28,6 +29,13 @@ void InstallFont(int size) {
 }
 
 bool Setup() {
+  // Log lines look for "err\debug.txt" in the current folder: an empty one
+  // keeps that look-up short.
+  char dir[] = "/tmp/fuzz_layoutXXXXXX";
+  if (mkdtemp(dir) && chdir(dir) == 0) atexit([] {
+      char here[4096];
+      if (getcwd(here, sizeof here) && chdir("/") == 0) rmdir(here);
+    });
   DRW_InitTables();
   DRW_SetHighColor555();
   for (int s : {8, 12, 20, 24, 40}) InstallFont(s);  // 16 and 32 stay unloaded
