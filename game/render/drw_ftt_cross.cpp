@@ -67,7 +67,18 @@ int DRW_DrawBMP_FTT_Cross(DrawContext* ctx) {
     });
     return 1;
   }
+  const uint8_t* both = g_AlphaMulTable[256 - p1 - p2];
+  const bool alphaKey = key == DRW_KEY_ALPHA;
   DRW_TwoEach(wk, [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
+    if (alphaKey) {
+      // The usual pixels of two pictures with alpha: both opaque or both
+      // transparent.
+      if ((s1[3] & s2[3]) == 255) {
+        for (int i = 0; i < 3; ++i) d[i] = g_SatAddTable[m1[s1[i]] + m2[s2[i]] + both[d[i]]];
+        return;
+      }
+      if ((s1[3] | s2[3]) == 0) return;
+    }
     int k1 = Classify(key, s1), k2 = Classify(key, s2);
     if (k1 == PIX_ABSENT && k2 == PIX_ABSENT) return;
     int c1 = k1 == PIX_OPAQUE ? p1 : k1 == PIX_PARTIAL ? g_AlphaMulTable[p1][s1[3]] : 0;
