@@ -69,10 +69,11 @@ int SCR_Run(ScriptContext* context);
 // block call does (used by the event command that calls a block).
 void SCR_CallBlockWithArgs(int block, int returnOffset, const int32_t args[14]);
 
-// Stack of the current context; 0 (and the script stopped with a box) when
-// the stack would overflow or underflow.
+// Stack of the current context. A push onto a full stack or a pop from an
+// empty one stops the script with a box (g_ScriptFault set; the push
+// returns 0, the pop 0).
 int SCR_Push(int32_t value);
-int SCR_Pop(int32_t* value);
+int32_t SCR_Pop();
 
 // Operand readers at a code position of the current script. They set the
 // fault state (and return 0) when the read passes the end of the code area.

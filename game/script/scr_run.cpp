@@ -66,15 +66,13 @@ int SCR_Push(int32_t value) {
   return 1;
 }
 
-int SCR_Pop(int32_t* value) {
+int32_t SCR_Pop() {
   ScriptContext* c = g_CurScript;
   if (c->sp <= 0 || c->sp > SCR_STACK) {
     SCR_Fault("Stack Underflow", 0);
-    *value = 0;
     return 0;
   }
-  *value = c->stack[--c->sp];
-  return 1;
+  return c->stack[--c->sp];
 }
 
 void SCR_RequestResync() { g_ResyncRequest = 1; }
@@ -298,8 +296,8 @@ int SCR_ExecInstruction() {
       return scr_EnterBlock(block, pc + 3);
     }
     case 36: {
-      int32_t back;
-      if (!SCR_Pop(&back)) return 0;
+      int32_t back = SCR_Pop();
+      if (g_ScriptFault) return 0;
       c->pc = back;
       g_ScriptBlock = g_ScriptPrevBlock;
       return 1;
