@@ -189,6 +189,15 @@ static bool sdl_StartVideo() {
     fprintf(stderr, "video start-up failed: %s\n", SDL_GetError());
     return false;
   }
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  const char* asked = getenv("SDL_VIDEODRIVER");
+  if (chosen && strcmp(chosen, "offscreen") == 0 && !(asked && *asked)) {
+    // SDL falls back to an invisible window when there is no display; a
+    // player would see nothing at all, so start-up fails instead.
+    fprintf(stderr, "no display found: set DISPLAY or WAYLAND_DISPLAY (SDL_VIDEODRIVER=dummy runs without one)\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
   s_WakeEvent = SDL_RegisterEvents(1);
   const char* driver = SDL_GetCurrentVideoDriver();
   s_NoHostEvents = driver && (strcmp(driver, "dummy") == 0 || strcmp(driver, "offscreen") == 0);
