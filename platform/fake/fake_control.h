@@ -82,3 +82,5 @@ const std::vector<FakeMessage>& FakeMessages();
 bool FakeQuitPosted();
 // The window created by the game, or null.
 PltWindow FakeMainWindow();
+// Window creation fails from now on (as without a display).
+void FakeFailWindowCreation(bool on);

@@ -30,6 +30,7 @@ bool s_QuitPosted = false;
 int s_DesktopW = 1920, s_DesktopH = 1080, s_DesktopBpp = 32;
 uint32_t s_Cpu[4] = {0, 0, 0, 0};
 std::vector<int> s_FullscreenCalls;
+bool s_FailWindows = false;
 std::mutex s_WakeLock;
 std::condition_variable s_WakeCond;
 bool s_Woken = false;
@@ -144,6 +145,7 @@ bool FakeQuitPosted() {
   return s_QuitPosted;
 }
 PltWindow FakeMainWindow() { return plt_MainWindow(); }
+void FakeFailWindowCreation(bool on) { s_FailWindows = on; }
 
 void PLT_CpuId1(uint32_t regs[4]) {
   for (int i = 0; i < 4; ++i) regs[i] = s_Cpu[i];
@@ -157,6 +159,7 @@ int PLT_RegisterWindowClass(const char* className, PltWindowProc proc) {
 
 PltWindow PLT_CreateWindow(const char* className, const char* caption, int x, int y, int clientWidth,
                            int clientHeight) {
+  if (s_FailWindows) return nullptr;
   PltWindowRec* rec = plt_NewWindow(className, caption, x, y, clientWidth, clientHeight);
   if (!rec) return nullptr;
   plt_AnnounceWindow(rec);

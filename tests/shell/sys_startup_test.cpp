@@ -242,6 +242,22 @@ TEST(QuitPath, CloseAsksAndNoKeepsRunning) {
   EXPECT_LT(FakeTime(), 1400u);
 }
 
+// Without a window start-up ends with a message and exit code 1; the
+// release after the loop still runs and the lock is given back.
+TEST(StartUp, NoWindowEndsWithAMessage) {
+  SysTempDir dir;
+  FakeFailWindowCreation(true);
+  SysStartTrace();
+  EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
+  ASSERT_EQ(FakeBoxes().size(), 1u);
+  EXPECT_EQ(FakeBoxes()[0].caption, "警告");
+  EXPECT_EQ(FakeBoxes()[0].text, "ウィンドウを作成できませんでした");
+  EXPECT_EQ(SysTrace().back(), "PLT_ReleaseInstanceLock");
+  PltInstanceLock* again = PLT_AcquireInstanceLock(SYS_MutexName());
+  EXPECT_NE(again, nullptr);
+  PLT_ReleaseInstanceLock(again);
+}
+
 TEST(SecondInstance, ExitsAtOnceShowingNothing) {
   SysTempDir dir;
   PltInstanceLock* first = PLT_AcquireInstanceLock(SYS_MutexName());
