@@ -38,7 +38,7 @@ int DRW_DrawBMP_FFB(DrawContext ctx) {
   // A rule picture smaller than the picture reveals only the part it covers.
   ctx.w = ctx.sw < ctx.s2w ? ctx.sw : ctx.s2w;
   ctx.h = ctx.sh < ctx.s2h ? ctx.sh : ctx.s2h;
-  if (DRW_FitTwoImagePart(&ctx, 1)) DRW_DrawBMP_FFB_Rule(&ctx);
+  if (DRW_FitTwoImagePart(&ctx, 1, ctx.x, ctx.x + ctx.w)) DRW_DrawBMP_FFB_Rule(&ctx);
   return 1;
 }
 

@@ -22,8 +22,10 @@ int FitBlock(int* w, int* h, int x, int y, int tw, int th, int sx, int sy, int p
 
 }  // namespace
 
-int DRW_FitTwoImagePart(DrawContext* ctx, int both) {
+int DRW_FitTwoImagePart(DrawContext* ctx, int both, int left, int right) {
   const ImageF* dst = static_cast<const ImageF*>(ctx->dst);
+  if (ctx->x < left) return 0;
+  if (ctx->w > right - ctx->x) ctx->w = right - ctx->x;
   if (!FitBlock(&ctx->w, &ctx->h, ctx->x, ctx->y, dst->width, dst->height, ctx->sx, ctx->sy,
                 DRW_ImageWidth(ctx->srcFmt, ctx->src), DRW_ImageHeight(ctx->srcFmt, ctx->src)))
     return 0;
@@ -71,6 +73,8 @@ int DRW_DrawBMP_FTT(DrawContext ctx) {
   ctx.h = Min(ctx.sh, ctx.s2h);
   if (ctx.level2 > 256) ctx.level2 = 256;
 
+  // The columns the clipped draw covers; no part leaves them.
+  const int left = ctx.x, right = ctx.x + (ctx.sw > ctx.s2w ? ctx.sw : ctx.s2w);
   DrawContext edge1, edge2;
   DRW_SplitParam2(&ctx, &edge1, &edge2);
 
@@ -83,8 +87,8 @@ int DRW_DrawBMP_FTT(DrawContext ctx) {
     edgeLoop = DRW_DrawBMP_FT_Blind;
     crossLoop = DRW_DrawBMP_FTT_CrossBlind;
   }
-  if (edge1.dst && DRW_FitTwoImagePart(&edge1, 0)) edgeLoop(&edge1);
-  if (edge2.dst && DRW_FitTwoImagePart(&edge2, 0)) edgeLoop(&edge2);
-  if (DRW_FitTwoImagePart(&ctx, 1)) crossLoop(&ctx);
+  if (edge1.dst && DRW_FitTwoImagePart(&edge1, 0, left, right)) edgeLoop(&edge1);
+  if (edge2.dst && DRW_FitTwoImagePart(&edge2, 0, left, right)) edgeLoop(&edge2);
+  if (DRW_FitTwoImagePart(&ctx, 1, left, right)) crossLoop(&ctx);
   return 1;
 }

@@ -19,6 +19,7 @@ int DRW_DrawBMP_FTT_CrossDither(DrawContext* ctx);
 int DRW_DrawBMP_FTT_CrossBlind(DrawContext* ctx);
 int DRW_DrawBMP_FFB_Rule(DrawContext* ctx);
 
-// Limits a part of a two-picture draw to its target and its pictures (the
+// Limits a part of a two-picture draw to its target, to the target columns
+// left..right - 1 that the clipped draw covers, and to its pictures (the
 // second too when `both`); 0 when nothing of it is left.
-int DRW_FitTwoImagePart(DrawContext* ctx, int both);
+int DRW_FitTwoImagePart(DrawContext* ctx, int both, int left, int right);
