@@ -11,7 +11,7 @@ namespace {
 void dsp_Mismatch() { DBG_Log(SJ("画像と画面モードが合いません。")); }
 
 // Arithmetic shift right by 8 (toward minus infinity).
-int dsp_Shr8(int64_t v) { return (int)(v >= 0 ? v >> 8 : -((-v + 255) >> 8)); }
+int dsp_Shr8(int64_t v) { return (int)(v >> 8); }
 
 // The family of a plain, zoomed or quad draw of a slot format at a depth;
 // null with *mismatch set for a format the depth cannot show, null alone
@@ -117,7 +117,7 @@ int DSP_DrawBmpSprite(void* target, int xoff, int yoff, SpriteEntry* s, int bpp)
       return 1;
     }
     if (s->mode == DSP_MODE_PLAIN)
-      g_DspFamilies.bb((ImageB*)target, s->point[0].x + xoff, s->point[0].y + yoff, &slot->image8, s->src[0].x,
+      g_DspFamilies.bb((ImageB*)target, x, y, &slot->image8, s->src[0].x,
                        s->src[0].y, s->w, s->h, s->key, &clip, c0.r, c0.g, c0.b, s->blend);
     return 1;
   }
