@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,5 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_SystemScript.state == SCR_STATE_STOPPED) break;
   }
   SCR_StopSystemScript();
+  // The fake back end keeps every box and log line; a script that calls a
+  // missing block in a loop shows thousands. Forget them between inputs so
+  // that memory stays flat (the vectors themselves are not const).
+  const_cast<std::vector<FakeBox>&>(FakeBoxes()).clear();
+  const_cast<std::vector<std::string>&>(FakeLogLines()).clear();
   return 0;
 }

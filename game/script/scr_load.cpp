@@ -50,13 +50,14 @@ int SCR_LoadScript(const char* name, ScriptContext* context) {
 int SCR_StartBlock(ScriptContext* context, int block) {
   if (context->state != SCR_STATE_STOPPED && context->state != SCR_STATE_LOADED) return 0;
   if (block < 0 || block >= SCR_BLOCKS || context->blocks[block] == 0) return 0;
-  int32_t entry = context->blocks[block] - 1;
-  if (entry < 0 || (uint32_t)entry >= context->codeSize) {
-    DBG_ErrorBox(nullptr, "Script Error : %s ScriptBlock(%d) Entry(%d) Out Of Code", g_ScriptName, block, entry);
+  int64_t entry = (int64_t)context->blocks[block] - 1;
+  if (entry < 0 || entry >= (int64_t)context->codeSize) {
+    DBG_ErrorBox(nullptr, "Script Error : %s ScriptBlock(%d) Entry(%d) Out Of Code", g_ScriptName, block,
+                 context->blocks[block]);
     return 0;
   }
   context->state = SCR_STATE_RUNNING;
-  context->pc = entry;
+  context->pc = (int32_t)entry;
   context->sp = 0;
   memset(context->regs, 0, sizeof context->regs);
   g_ScriptBlock = block;

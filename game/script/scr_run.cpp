@@ -123,15 +123,15 @@ static int scr_Jump(int32_t target) {
 // Enters a block whose entry is known to be set; 0 after a fault.
 static int scr_EnterBlock(int block, int32_t returnAddress) {
   ScriptContext* c = g_CurScript;
-  int32_t entry = c->blocks[block] - 1;
-  if (entry < 0 || (uint32_t)entry >= c->codeSize) {
+  int64_t entry = (int64_t)c->blocks[block] - 1;
+  if (entry < 0 || entry >= (int64_t)c->codeSize) {
     SCR_Fault("ScriptBlock Entry Out Of Code", 0);
     return 0;
   }
   if (!SCR_Push(returnAddress)) return 0;
   g_ScriptPrevBlock = g_ScriptBlock;
   g_ScriptBlock = block;
-  c->pc = entry;
+  c->pc = (int32_t)entry;
   return 1;
 }
 

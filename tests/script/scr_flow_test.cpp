@@ -229,6 +229,14 @@ TEST_F(ScriptFiles, EmptyBlocksAndEmptyCode) {
   ASSERT_EQ(SCR_LoadScript("far.sdt", &g_SystemScript), 1);
   EXPECT_EQ(SCR_StartBlock(&g_SystemScript, 0), 0);
   EXPECT_NE(ScrTest_LastBox().find("ScriptBlock(0)"), std::string::npos);
+  // Entries at the ends of the int range, at the start and in a call.
+  ScrTest_WriteScript("ends.sdt", "block 0\n call 1\n call 2\n halt\nblock 1 at -2147483648\nblock 2 at 2147483647\n");
+  ASSERT_EQ(SCR_LoadScript("ends.sdt", &g_SystemScript), 1);
+  EXPECT_EQ(SCR_StartBlock(&g_SystemScript, 1), 0);
+  EXPECT_EQ(SCR_StartBlock(&g_SystemScript, 2), 0);
+  ASSERT_EQ(SCR_StartBlock(&g_SystemScript, 0), 1);
+  EXPECT_EQ(ScrTest_Step(), SCR_STATE_STOPPED);
+  EXPECT_NE(ScrTest_LastBox().find("ScriptBlock Entry Out Of Code"), std::string::npos);
 }
 
 TEST_F(ScriptFiles, MissingFileLeavesTheContext) {
