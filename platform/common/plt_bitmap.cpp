@@ -1,10 +1,6 @@
 // Bitmaps in memory: top-down rows padded to 4 bytes, zero-filled.
-#include "platform/plt_present.h"
+#include "platform/common/plt_bitmap_rec.h"
 #include <cstdlib>
-
-struct PltBitmapRec {
-  PltBitmapInfo info;
-};
 
 PltBitmap PLT_CreateBitmap(int width, int height, int bitsPerPixel) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;

@@ -1,5 +1,6 @@
 // What the game shows through the fake back end: presented frames, message
 // boxes and debug output, all recorded for tests.
+#include "platform/common/plt_bitmap_rec.h"
 #include "platform/common/plt_host.h"
 #include "platform/fake/fake_control.h"
 #include "platform/plt_box.h"
@@ -41,7 +42,11 @@ int PLT_Blit(PltWindow window, int x, int y, int w, int h, PltBitmap source, int
 
 int PLT_DefaultBlit(PltWindow window, int x, int y, int w, int h, PltBitmap source, int sx, int sy) {
   PltBitmapInfo bi;
-  if (!window || !PLT_GetBitmapInfo(source, &bi) || bi.bitsPerPixel != 24) return 0;
+  if (!window || !PLT_GetBitmapInfo(source, &bi)) return 0;
+  // Sections of other depths are shown as their 24-bit picture (an 8-bit
+  // one through its colour table).
+  std::vector<uint8_t> converted;
+  if ((bi.bitsPerPixel != 24 || source->bottomUp) && !plt_BitmapToBgr(source, &converted, &bi)) return 0;
   if (sx < 0 || sy < 0 || w < 0 || h < 0 || sx + w > bi.width || sy + h > bi.height) return 0;
   ++s_FrameCount;
   if (!s_RecordFrames) return 1;

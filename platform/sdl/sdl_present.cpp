@@ -6,6 +6,7 @@
 // present, for measurements).
 #include <cstdlib>
 #include <cstring>
+#include "platform/common/plt_bitmap_rec.h"
 #include "platform/common/plt_host.h"
 #include "platform/plt_present.h"
 #include "platform/sdl/sdl_window.h"
@@ -54,7 +55,11 @@ int PLT_DefaultBlit(PltWindow window, int x, int y, int w, int h, PltBitmap sour
   if (!window || !window->host) return 0;
   SdlWindow* sw = static_cast<SdlWindow*>(window->host);
   PltBitmapInfo bi;
-  if (!sw->renderer || !sw->texture || !PLT_GetBitmapInfo(source, &bi) || bi.bitsPerPixel != 24) return 0;
+  if (!sw->renderer || !sw->texture || !PLT_GetBitmapInfo(source, &bi)) return 0;
+  // Sections of other depths are shown as their 24-bit picture (an 8-bit
+  // one through its colour table).
+  std::vector<uint8_t> converted;
+  if ((bi.bitsPerPixel != 24 || source->bottomUp) && !plt_BitmapToBgr(source, &converted, &bi)) return 0;
   // Clip the copy to the picture, the source and the client area.
   if (sx < 0) { x -= sx; w += sx; sx = 0; }
   if (sy < 0) { y -= sy; h += sy; sy = 0; }
@@ -81,9 +86,17 @@ int PLT_DefaultBlit(PltWindow window, int x, int y, int w, int h, PltBitmap sour
   int ox, oy, vw, vh;
   sdlWindow_GetView(window, &ox, &oy, &vw, &vh);
   SDL_Rect dst = {ox, oy, vw, vh};
+  // The picture is cut to the screen: a placement below the top of the
+  // emulated screen leaves its bottom rows off screen.
+  int ax, ay, aw, ah;
+  sdlWindow_GetScreenArea(window, &ax, &ay, &aw, &ah);
+  SDL_Rect area = {ax, ay, aw, ah};
+  SDL_RenderSetClipRect(sw->renderer, nullptr);
   SDL_SetRenderDrawColor(sw->renderer, 0, 0, 0, 255);
   SDL_RenderClear(sw->renderer);
+  SDL_RenderSetClipRect(sw->renderer, &area);
   SDL_RenderCopy(sw->renderer, sw->texture, nullptr, &dst);
+  SDL_RenderSetClipRect(sw->renderer, nullptr);
   SDL_RenderPresent(sw->renderer);
   return 1;
 }

@@ -3,7 +3,9 @@
 // the main loop and the millisecond clock.
 #include "platform/common/plt_host.h"
 #include "platform/plt_clock.h"
+#include "platform/plt_place.h"
 #include "platform/plt_text.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_hooks.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
@@ -253,6 +255,27 @@ SDL_Window* sdlWindow_Handle(PltWindow window) {
 
 void sdlWindow_GetView(PltWindow window, int* originX, int* originY, int* width, int* height) {
   int ox = 0, oy = 0, vw = window ? window->clientWidth : 0, vh = window ? window->clientHeight : 0;
+  sdlWindow_GetScreenArea(window, &ox, &oy, &vw, &vh);
+  // In the emulated 640x480 mode the client picture lies where the
+  // window's placement puts it on that screen, at the screen's scale.
+  int sw = 0, sh = 0;
+  if (window && window->fullscreen && sdlDisplay_Emulated(&sw, &sh) && sw > 0 && sh > 0) {
+    int cx = window->x + PLT_ClientOffsetX(), cy = window->y + PLT_ClientOffsetY();
+    int scaledW = (int)((int64_t)vw * window->clientWidth / sw);
+    int scaledH = (int)((int64_t)vh * window->clientHeight / sh);
+    ox += (int)((int64_t)cx * vw / sw);
+    oy += (int)((int64_t)cy * vh / sh);
+    vw = scaledW;
+    vh = scaledH;
+  }
+  if (originX) *originX = ox;
+  if (originY) *originY = oy;
+  if (width) *width = vw;
+  if (height) *height = vh;
+}
+
+void sdlWindow_GetScreenArea(PltWindow window, int* originX, int* originY, int* width, int* height) {
+  int ox = 0, oy = 0, vw = window ? window->clientWidth : 0, vh = window ? window->clientHeight : 0;
   SDL_Window* w = sdlWindow_Handle(window);
   if (w && window->fullscreen) {
     int ww = 0, wh = 0;
@@ -285,6 +308,13 @@ static void sdl_UpdateView(PltWindow window) {
 
 int PLT_GetDesktopMode(int* width, int* height) {
   int w = 0, h = 0, bpp = 0;
+  if (sdlDisplay_Emulated(&w, &h)) {
+    // The emulated 640x480 mode at the desktop's depth.
+    bpp = sdlDisplay_RealDesktop().bitsPerPixel;
+    if (width) *width = w;
+    if (height) *height = h;
+    return bpp;
+  }
   if (sdl_StartVideo()) {
     SDL_DisplayMode mode;
     int display = 0;

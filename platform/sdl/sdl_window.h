@@ -19,3 +19,6 @@ SDL_Window* sdlWindow_Handle(PltWindow window);
 // Where the client picture lies in the window, in window coordinates: the
 // letterbox of a scaled full screen, {0, 0, client size} in a window.
 void sdlWindow_GetView(PltWindow window, int* originX, int* originY, int* width, int* height);
+// The screen's rectangle in the window: the letterbox of a scaled full
+// screen (the client picture may lie partly outside it), else the view.
+void sdlWindow_GetScreenArea(PltWindow window, int* originX, int* originY, int* width, int* height);

@@ -1,0 +1,19 @@
+// The record behind a bitmap handle (platform code only). Plain bitmaps
+// use info alone; sections of plt_bitmap.h add their colour table, masks
+// and row order.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "platform/plt_present.h"
+
+struct PltBitmapRec {
+  PltBitmapInfo info;
+  uint32_t colors[256];  // 8-bit sections: B, G, R, 0 words
+  int colorCount;
+  uint32_t masks[3];     // 16-bit sections: red, green, blue; 0 = X1R5G5B5
+  bool bottomUp;         // rows stored bottom row first
+};
+
+// The whole bitmap as packed top-down B, G, R rows in `out`; info
+// describes that copy (24 bits). 0 for a null bitmap.
+int plt_BitmapToBgr(PltBitmap bitmap, std::vector<uint8_t>* out, PltBitmapInfo* info);
