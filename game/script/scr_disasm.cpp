@@ -77,6 +77,7 @@ bool dis_Value(uint32_t* at, std::string* out) {
 
 bool dis_Event(uint32_t pc, int op, DisInstr* d) {
   const ScrCmdDef& def = g_EventCmdDefs[op - SCR_CMD_FIRST];
+  if (!dis_Has(pc, 2)) return false;
   uint32_t at = pc + 2;
   std::string text = def.name;
   for (int i = 0; def.types[i]; ++i) {

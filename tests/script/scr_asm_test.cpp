@@ -168,6 +168,19 @@ TEST(Assembler, Errors) {
   EXPECT_EQ(SCR_Assemble((" MsgShowLong \"" + std::string(1023, 'a') + "\", 0, 1\n").c_str(), "t", &out, &error), 1);
 }
 
+TEST(Disassembler, CommandCutByTheEndOfTheCode) {
+  // The last byte is a command whose second byte lies past the declared
+  // length (here: in bytes after it that are not part of the script).
+  std::vector<uint8_t> b = Asm("block 0\n stop\n.byte 222\n");
+  std::vector<uint8_t> longer = b;
+  longer.push_back(0);
+  std::string text, error;
+  ASSERT_EQ(SCR_Disassemble(longer.data(), longer.size(), &text, &error), 1);
+  std::vector<uint8_t> again;
+  ASSERT_EQ(SCR_Assemble(text.c_str(), "dis", &again, &error), 1) << error;
+  EXPECT_EQ(again, b) << text;
+}
+
 TEST(Disassembler, RefusesWhatIsNotAScript) {
   std::string text, error;
   const uint8_t junk[] = {'F', 0, 'M', 0, 0, 0, 0, 0};
