@@ -20,7 +20,6 @@ int DRW_DrawBMP_FT_Blind(DrawContext* ctx) { return DRW_DrawBMP_FT_Copy(ctx); }
 
 // ---- stand-ins the display layer reaches until their families exist ----------
 
-#include "game/render/drw_change.h"
 #include "game/render/drw_poly4.h"
 #include "game/render/drw_tt.h"
 #include "game/render/prm_poly.h"
@@ -99,83 +98,4 @@ int PRM_DrawG3_F(ImageF* t, int, int, int, int, int, int, int, int, int, int, in
 int PRM_DrawG4_F(ImageF* t, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
                  int, int, const ClipArea*, uint32_t) {
   return prm_PolyTarget(t, "PRM_DrawG4_F");
-}
-
-// Format changes of whole pictures (the slot conversion after a change of
-// working depth).
-static int drw_ChangeCheck(const void* dst, const void* src, const char* name) {
-  if (!dst) {
-    DBG_Log(SJ("描画領域がありません[%s]\n"), name);
-    return 0;
-  }
-  if (!src) {
-    DBG_Log(SJ("画像領域がありません[%s]\n"), name);
-    return 0;
-  }
-  return 1;
-}
-static size_t drw_Count(int w, int h) { return w > 0 && h > 0 ? (size_t)w * (size_t)h : 0; }
-
-int DRW_ChangeBMP_H2F(ImageF* dst, ImageH* src) {
-  if (!drw_ChangeCheck(dst->pixels, src->pixels, "DRW_ChangeBMP_H2F")) return 0;
-  size_t n = drw_Count(dst->width, dst->height);
-  for (size_t i = 0; i < n; i++) {
-    uint32_t c = g_HighToTrueTable[src->pixels[i]];
-    dst->pixels[i * 3 + 0] = (uint8_t)c;
-    dst->pixels[i * 3 + 1] = (uint8_t)(c >> 8);
-    dst->pixels[i * 3 + 2] = (uint8_t)(c >> 16);
-  }
-  return 1;
-}
-
-int DRW_ChangeBMP_H2T(ImageT* dst, ImageH* src, int copyAlpha) {
-  if (!drw_ChangeCheck(dst->pixels, src->pixels, "DRW_ChangeBMP_H2T")) return 0;
-  size_t n = drw_Count(dst->width, dst->height);
-  for (size_t i = 0; i < n; i++) {
-    uint32_t c = g_HighToTrueTable[src->pixels[i]];
-    dst->pixels[i * 4 + 0] = (uint8_t)c;
-    dst->pixels[i * 4 + 1] = (uint8_t)(c >> 8);
-    dst->pixels[i * 4 + 2] = (uint8_t)(c >> 16);
-    dst->pixels[i * 4 + 3] = copyAlpha && src->alpha ? src->alpha[i] : 0;
-  }
-  return 1;
-}
-
-int DRW_ChangeBMP_F2H(ImageH* dst, ImageF* src) {
-  if (!drw_ChangeCheck(dst->pixels, src->pixels, "DRW_ChangeBMP_F2H")) return 0;
-  size_t n = drw_Count(dst->width, dst->height);
-  for (size_t i = 0; i < n; i++) {
-    const uint8_t* s = src->pixels + i * 3;
-    dst->pixels[i] = (uint16_t)(g_PackR16[s[2]] | g_PackG16[s[1]] | g_PackB16[s[0]]);
-  }
-  return 1;
-}
-
-int DRW_ChangeBMP_F2T(ImageT* dst, ImageF* src) {
-  if (!drw_ChangeCheck(dst->pixels, src->pixels, "DRW_ChangeBMP_F2T")) return 0;
-  size_t n = drw_Count(dst->width, dst->height);
-  for (size_t i = 0; i < n; i++) {
-    for (int k = 0; k < 3; k++) dst->pixels[i * 4 + k] = src->pixels[i * 3 + k];
-    dst->pixels[i * 4 + 3] = 0;
-  }
-  return 1;
-}
-
-int DRW_ChangeBMP_T2H(ImageH* dst, ImageT* src, int copyAlpha) {
-  if (!drw_ChangeCheck(dst->pixels, src->pixels, "DRW_ChangeBMP_T2H")) return 0;
-  size_t n = drw_Count(dst->width, dst->height);
-  for (size_t i = 0; i < n; i++) {
-    const uint8_t* s = src->pixels + i * 4;
-    dst->pixels[i] = (uint16_t)(g_PackR16[s[2]] | g_PackG16[s[1]] | g_PackB16[s[0]]);
-    if (copyAlpha && dst->alpha) dst->alpha[i] = s[3];
-  }
-  return 1;
-}
-
-int DRW_ChangeBMP_T2F(ImageF* dst, ImageT* src) {
-  if (!drw_ChangeCheck(dst->pixels, src->pixels, "DRW_ChangeBMP_T2F")) return 0;
-  size_t n = drw_Count(dst->width, dst->height);
-  for (size_t i = 0; i < n; i++)
-    for (int k = 0; k < 3; k++) dst->pixels[i * 3 + k] = src->pixels[i * 4 + k];
-  return 1;
 }

@@ -28,8 +28,8 @@ void SYS_Shutdown() {
 int SYS_ReleaseBackBuffer() {
   PLT_DeleteBitmap(g_BackBuffers.bitmap);
   g_BackBuffers.bitmap = nullptr;
-  // The 24-bit record pointed into the bitmap.
-  g_BackBuffers.f = ImageF{};
+  // The records pointed into the bitmap, or are memory pictures.
+  SYS_ForgetBackBufferRecords();
   IMG_FreePaletteTables();
   return 1;
 }

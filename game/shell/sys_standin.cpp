@@ -1,6 +1,4 @@
-// Stand-in display set-up and window procedure until the real ones land.
-// The display set-up makes the 24-bit back buffer and reports success; the
-// full-screen switch goes straight to the platform. The window procedure
+// Stand-in window procedure until the real one lands. The window procedure
 // handles painting, the quit path, activation, the wheel and the commands
 // of the screen mode and of quitting.
 #include "game/shell/cfg.h"
@@ -13,38 +11,8 @@
 #include "platform/plt_box.h"
 #include "platform/plt_text.h"
 
-int16_t g_WorkDepth;
-int16_t g_DesktopDepth;
-int16_t g_SurfaceDepth;
-BackBuffers g_BackBuffers;
-int32_t g_FirstDisplaySetup = 1;
 int32_t g_WindowActive;
 uint8_t g_MenuBarShown;
-
-int SYS_GetDesktopMode(int* width, int* height) { return PLT_GetDesktopMode(width, height); }
-
-int SYS_SetupDisplay(int depth) {
-  int w, h;
-  g_DesktopDepth = (int16_t)SYS_GetDesktopMode(&w, &h);
-  g_FirstDisplaySetup = 0;
-  g_WorkDepth = (int16_t)depth;
-  g_SurfaceDepth = g_DesktopDepth;
-  if (!g_BackBuffers.bitmap) {
-    g_BackBuffers.bitmap = PLT_CreateBitmap(640, 480, 24);
-    PltBitmapInfo bi;
-    if (PLT_GetBitmapInfo(g_BackBuffers.bitmap, &bi)) {
-      g_BackBuffers.f.pixels = bi.bits;
-      g_BackBuffers.f.width = bi.width;
-      g_BackBuffers.f.height = bi.height;
-    }
-  }
-  return 1;
-}
-
-int SYS_SetDisplayMode(int width, int height) {
-  if (width < 0 || height < 0) return PLT_SetFullscreen(g_MainWindow, 0);
-  return PLT_SetFullscreen(g_MainWindow, 1);
-}
 
 void SYS_SyncMenuChecks() {}
 

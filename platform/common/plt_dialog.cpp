@@ -21,8 +21,8 @@ DialogState* plt_FindDialog(PltWindow w) {
 }
 }  // namespace
 
-intptr_t PLT_DialogBoxParam(const PltDialogTemplate* dialog, PltWindow owner, PltDialogProc proc,
-                            PltLParam param) {
+intptr_t plt_RunDialog(const PltDialogTemplate* dialog, PltWindow owner, PltDialogProc proc, PltLParam param,
+                       PltShowDialogFn show) {
   if (!dialog || !proc) return -1;
   PltWindowRec rec{};
   rec.caption = dialog->caption ? dialog->caption : "";
@@ -37,7 +37,7 @@ intptr_t PLT_DialogBoxParam(const PltDialogTemplate* dialog, PltWindow owner, Pl
   intptr_t result = -1;
   for (int round = 0; !state.ended && round < 16; ++round) {
     bool checked = false;
-    int answer = plt_ShowDialog(dialog, owner, &checked);
+    int answer = show(dialog, owner, &checked);
     if (answer < 0) break;
     state.checked = checked && dialog->checkBoxId != 0;
     if (answer == PLT_IDOK) proc(&rec, PLT_WM_COMMAND, (PltWParam)PLT_IDOK, 0);

@@ -61,7 +61,7 @@ int PLT_SetWindowPos(PltWindow window, int insertAfter, int x, int y, int cx, in
   return plt_StorePlacement(window, insertAfter, x, y, cx, cy, flags);
 }
 
-int plt_ShowDialog(const PltDialogTemplate* dialog, PltWindow owner, bool* checked) {
+static int fake_ShowDialog(const PltDialogTemplate* dialog, PltWindow owner, bool* checked) {
   s_Dialogs.push_back(FakeDialog{dialog->id, owner, PLT_Utf8FromCp932(dialog->caption ? dialog->caption : ""),
                                  PLT_Utf8FromCp932(dialog->text ? dialog->text : ""), dialog->checkBoxId != 0});
   FakeDialogAnswer a = FakeDialogAnswer::Ok;
@@ -76,4 +76,9 @@ int plt_ShowDialog(const PltDialogTemplate* dialog, PltWindow owner, bool* check
     case FakeDialogAnswer::Close: return 0;
     default: return -1;
   }
+}
+
+intptr_t PLT_DialogBoxParam(const PltDialogTemplate* dialog, PltWindow owner, PltDialogProc proc,
+                            PltLParam param) {
+  return plt_RunDialog(dialog, owner, proc, param, fake_ShowDialog);
 }

@@ -7,7 +7,7 @@
 #include "platform/plt_text.h"
 #include "platform/sdl/sdl_window.h"
 
-int plt_ShowDialog(const PltDialogTemplate* dialog, PltWindow owner, bool* checked) {
+static int sdl_ShowDialog(const PltDialogTemplate* dialog, PltWindow owner, bool* checked) {
   *checked = false;
   std::string caption = PLT_Utf8FromCp932(dialog->caption ? dialog->caption : "");
   std::string text = PLT_Utf8FromCp932(dialog->text ? dialog->text : "");
@@ -32,4 +32,9 @@ int plt_ShowDialog(const PltDialogTemplate* dialog, PltWindow owner, bool* check
   if (pressed < 0) return 0;
   *checked = pressed == 2;
   return PLT_IDOK;
+}
+
+intptr_t PLT_DialogBoxParam(const PltDialogTemplate* dialog, PltWindow owner, PltDialogProc proc,
+                            PltLParam param) {
+  return plt_RunDialog(dialog, owner, proc, param, sdl_ShowDialog);
 }
