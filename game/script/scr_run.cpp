@@ -30,12 +30,16 @@ void SCR_Fault(const char* what, int quiet) {
   g_ScriptBlock = -1;
 }
 
-// Whether len bytes at pos lie inside the code area; a fault when not.
-static int scr_InCode(int32_t pos, uint32_t len) {
-  ScriptContext* c = g_CurScript;
-  if (c && c->codeArea && pos >= 0 && (uint64_t)(uint32_t)pos + len <= c->codeSize) return 1;
+static int scr_OutOfCode() {
   if (!g_ScriptFault) SCR_Fault("Code Read Out Of Range", 0);
   return 0;
+}
+
+// Whether len bytes at pos lie inside the code area; a fault when not.
+static inline int scr_InCode(int32_t pos, uint32_t len) {
+  ScriptContext* c = g_CurScript;
+  if (c && c->codeArea && pos >= 0 && (uint64_t)(uint32_t)pos + len <= c->codeSize) return 1;
+  return scr_OutOfCode();
 }
 
 uint8_t SCR_ReadU8(int32_t pos) { return scr_InCode(pos, 1) ? g_CurScript->codeArea[pos] : 0; }
@@ -160,16 +164,13 @@ int SCR_BeginStep(ScriptContext* c) {
   return c->state == SCR_STATE_RUNNING;
 }
 
-int SCR_Run(ScriptContext* context) {
-  if (SCR_BeginStep(context))
-    while (SCR_ExecInstruction()) {}
-  return context->state;
-}
 
-static int scr_R(int reg) { return SCR_CheckReg(reg) ? reg : 0; }
+// A register number of the instruction being run (0 after a fault).
+static inline int scr_R(int reg) { return reg < SCR_REGS ? reg : (SCR_CheckReg(reg), 0); }
 
-int SCR_ExecInstruction() {
-  ScriptContext* c = g_CurScript;
+// One instruction of c; inlined into both the run loop and the one-step
+// entry of SCR_ExecInstruction.
+[[gnu::always_inline]] static inline int scr_Exec(ScriptContext* c) {
   if (c->state != SCR_STATE_RUNNING) return 0;
   int32_t pc = c->pc;
   if (!c->codeArea || pc < 0 || (uint32_t)pc >= c->codeSize) {
@@ -336,4 +337,12 @@ int SCR_ExecInstruction() {
   }
   c->pc = pc + (int32_t)len;
   return 1;
+}
+
+int SCR_ExecInstruction() { return scr_Exec(g_CurScript); }
+
+int SCR_Run(ScriptContext* context) {
+  if (SCR_BeginStep(context))
+    while (scr_Exec(context)) {}
+  return context->state;
 }
