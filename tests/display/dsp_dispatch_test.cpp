@@ -9,7 +9,7 @@
 #include "game/display/dsp_dispatch.h"
 #include "platform/fake/fake_control.h"
 #include "platform/plt_text.h"
-#include "tests/display/dsp_recorder.h"
+#include "tests/support/dsp_recorder.h"
 
 namespace {
 

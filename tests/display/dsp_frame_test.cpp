@@ -11,7 +11,7 @@
 #include "game/display/dsp.h"
 #include "game/display/dsp_dispatch.h"
 #include "game/render/render.h"
-#include "tests/display/dsp_recorder.h"
+#include "tests/support/dsp_recorder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/display/dsp.h"
 #include "game/render/prm.h"
 #include "platform/fake/fake_control.h"
-#include "tests/display/dsp_recorder.h"
+#include "tests/support/dsp_recorder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/display/dsp_recorder.h"
+#include "tests/support/dsp_recorder.h"
 
 std::vector<DspCall> g_DspCalls;
 std::vector<DspTextCall> g_DspTextCalls;
