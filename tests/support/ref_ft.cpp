@@ -1,6 +1,7 @@
 // Reference model of family FT: every pixel by its formula, the walk by
 // coordinates.
 #include "tests/support/ref_ft.h"
+#include "tests/support/ref_trans.h"
 
 #include <algorithm>
 
@@ -73,6 +74,8 @@ bool DitherOn(int level, int c, int r) {
 }  // namespace
 
 int DrawFT(Pic& dst, const Pic& src, const Blit& b) {
+  // Hook: the blinds are modelled with the transition modes (ref_trans.h).
+  if (b.mode >= 29 && b.mode <= 34) return DrawBlindFT(dst, src, b);
   int L, T, R, B;
   Bounds(b.clip, dst.w, dst.h, L, T, R, B);
   int c0 = std::max({0, L - b.x, -b.sx});

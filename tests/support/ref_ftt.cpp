@@ -58,7 +58,7 @@ int DrawFTT(Pic& dst, const Pic& p1, const Pic& p2, const Blit2& b) {
 
   // The columns of the wider picture beyond the other, by the FT loop of
   // mode2 at the picture's weight.
-  int edgeMode = b.mode2 == 12 ? 12 : (b.mode2 >= 29 && b.mode2 <= 34) ? 0 : 10;
+  int edgeMode = b.mode2 == 12 ? 12 : (b.mode2 >= 29 && b.mode2 <= 34) ? (int)b.mode2 : 10;
   if (a.w1 != a.w2) {
     bool first = a.w1 > a.w2;
     Blit e;
@@ -68,7 +68,7 @@ int DrawFTT(Pic& dst, const Pic& p1, const Pic& p2, const Blit2& b) {
     e.sw = p.w, e.sh = p.h;
     e.toneR = b.toneR, e.toneG = b.toneG, e.toneB = b.toneB, e.key = b.key, e.clip = DRW_NO_CLIP;
     e.mode = (unsigned)edgeMode, e.level = (unsigned)(first ? level2 : 256 - level2), e.flags = b.flags;
-    DrawFT(dst, p, e);  // the blinds' edges draw as Copy, whatever the level
+    DrawFT(dst, p, e);  // the blinds' edges by the FT blind of mode2 (ref_trans.h)
   }
 
   const int W = b.mode == 10 ? std::min<int>(b.level, 256) : 256;
