@@ -180,6 +180,7 @@ inline bool MKANI_Parse(const std::string& text, MkAni* out, std::string* error)
     if (k == "magic") {
       if (t.size() != 2) return fail("magic takes four characters");
       a.magic = t[1];
+      i = 2;
     } else if (k == "rate") {
       a.rate = (int)num();
     } else if (k == "state") {
@@ -196,6 +197,7 @@ inline bool MKANI_Parse(const std::string& text, MkAni* out, std::string* error)
     } else if (k == "picture") {
       if (t.size() != 2) return fail("picture takes one name");
       a.pictures.push_back(t[1]);
+      i = 2;
     } else if (k == "sequence") {
       MkAniSequence s;
       while (i < t.size() && !bad) {
