@@ -4,6 +4,7 @@
 # first; a new crash is kept there as a regression case and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT=$(pwd)
 SECS=${FUZZ_SECONDS:-15}
 shopt -s nullglob
 srcs=(fuzz/*.cpp)
@@ -15,12 +16,13 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 failed=0
 for src in "${srcs[@]}"; do
   name=$(basename "$src" .cpp)
-  bin=build-fuzz/fuzz_$name
-  reg=fuzz/regressions/$name
-  corpus=build-fuzz/corpus/$name
+  # Absolute paths: a target may change its working folder while it runs.
+  bin=$ROOT/build-fuzz/fuzz_$name
+  reg=$ROOT/fuzz/regressions/$name
+  corpus=$ROOT/build-fuzz/corpus/$name
   mkdir -p "$reg" "$corpus"
   seeds=()
-  [ -d "fuzz/seeds/$name" ] && seeds+=("fuzz/seeds/$name")
+  [ -d "fuzz/seeds/$name" ] && seeds+=("$ROOT/fuzz/seeds/$name")
   cases=("$reg"/*)
   if [ ${#cases[@]} -gt 0 ]; then
     "$bin" -runs=0 "${cases[@]}" >/dev/null 2>&1 || { echo "fuzz $name: regression case fails"; failed=1; continue; }
