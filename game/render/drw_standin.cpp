@@ -2,7 +2,6 @@
 
 #include "game/render/drw_poly4.h"
 #include "game/render/drw_tt.h"
-#include "game/render/prm_poly.h"
 #include "game/shell/dbg.h"
 #include "platform/plt_text.h"
 
@@ -50,32 +49,3 @@ static int drw_QuadCheck(const DrawContext& ctx, const char* name) {
 }
 int DRW_DrawPOLY4_FF(DrawContext ctx) { return drw_QuadCheck(ctx, "DRW_DrawPOLY4_FF"); }
 int DRW_DrawPOLY4_FB(DrawContext ctx) { return drw_QuadCheck(ctx, "DRW_DrawPOLY4_FB"); }
-
-// Triangles and quads: the target is checked, nothing drawn.
-static int prm_PolyTarget(const ImageF* t, const char* name) {
-  if (t && t->pixels) return 1;
-  DBG_Log(SJ("描画領域がありません[%s]\n"), name);
-  return 0;
-}
-int PRM_DrawF3_F(ImageF* t, int, int, int, int, int, int, const ClipArea*, int, int, int, uint32_t) {
-  return prm_PolyTarget(t, "PRM_DrawF3_F");
-}
-int PRM_DrawF4_F(ImageF* t, int, int, int, int, int, int, int, int, const ClipArea*, int, int, int, uint32_t) {
-  return prm_PolyTarget(t, "PRM_DrawF4_F");
-}
-int PRM_DrawY3_F(ImageF* t, int, int, int, int, int, int, const ClipArea*, int, int, int, int, int, int, int, int,
-                 uint32_t) {
-  return prm_PolyTarget(t, "PRM_DrawY3_F");
-}
-int PRM_DrawY4_F(ImageF* t, int, int, int, int, int, int, int, int, const ClipArea*, int, int, int, int, int, int,
-                 int, int, uint32_t) {
-  return prm_PolyTarget(t, "PRM_DrawY4_F");
-}
-int PRM_DrawG3_F(ImageF* t, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
-                 const ClipArea*, uint32_t) {
-  return prm_PolyTarget(t, "PRM_DrawG3_F");
-}
-int PRM_DrawG4_F(ImageF* t, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
-                 int, int, const ClipArea*, uint32_t) {
-  return prm_PolyTarget(t, "PRM_DrawG4_F");
-}
