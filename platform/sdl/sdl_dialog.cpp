@@ -1,7 +1,11 @@
 // SDL back end of the modal dialogs: an SDL message box with an "OK"
 // button and, for a dialog with a check box, a second "OK" that ticks it.
+// With GAME_NO_BOXES=1 (unattended runs), or when no box can be shown, the
+// dialog's text goes to stderr and the dialog counts as not shown.
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include "platform/common/plt_dialog_host.h"
 #include "platform/plt_text.h"
@@ -24,9 +28,9 @@ static int sdl_ShowDialog(const PltDialogTemplate* dialog, PltWindow owner, bool
   data.numbuttons = n;
   data.buttons = buttons;
   int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-    // Without a display the dialog's text goes to stderr.
-    fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+  const char* off = getenv("GAME_NO_BOXES");
+  if ((off && strcmp(off, "1") == 0) || SDL_ShowMessageBox(&data, &pressed) != 0) {
+    fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     return -1;
   }
   if (pressed < 0) return 0;
