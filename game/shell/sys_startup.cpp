@@ -9,6 +9,7 @@
 #include "game/shell/fil.h"
 #include "game/shell/sys_display.h"
 #include "game/shell/sys_main.h"
+#include "game/shell/sys_menu.h"
 #include "game/shell/sys_trace.h"
 #include "game/shell/sys_util.h"
 #include "game/shell/sys_wndproc.h"
@@ -31,6 +32,8 @@ int SYS_RegisterWindowClass() { return PLT_RegisterWindowClass(g_ClassName, SYS_
 int SYS_CreateMainWindow(const char* caption, int x, int y, int clientWidth, int clientHeight) {
   // The platform sizes the window for its client area itself.
   g_MainWindow = PLT_CreateWindow(g_ClassName, caption, x, y, clientWidth, clientHeight);
+  // The class's menu 101 becomes the window's bar.
+  if (g_MainWindow) SYS_AttachClassMenu(g_MainWindow);
   return g_MainWindow ? 1 : 0;
 }
 

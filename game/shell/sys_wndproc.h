@@ -9,3 +9,5 @@ extern uint8_t g_MenuBarShown;
 PltLResult SYS_WindowProc(PltWindow window, uint32_t message, PltWParam wParam, PltLParam lParam);
 void SYS_OnMenuCommand(PltWindow window, PltWParam wParam);
 void SYS_SyncMenuChecks();
+// PLT_WM_DISPLAYCHANGE: wParam the new bits per pixel, LOWORD(lParam) the width.
+void SYS_OnDisplayChange(PltWParam wParam, PltLParam lParam);

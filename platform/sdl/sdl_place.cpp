@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include "platform/common/plt_host.h"
 #include "platform/common/plt_place_host.h"
+#include "platform/plt_menu.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
@@ -23,7 +24,8 @@ int PLT_SetWindowPos(PltWindow window, int insertAfter, int x, int y, int cx, in
       sdlWindow_GetView(window, &v.originX, &v.originY, &v.width, &v.height);
       sdlInput_SetClientView(v);
     } else {
-      SDL_SetWindowPosition(w, x + PLT_ClientOffsetX(), y + PLT_ClientOffsetY());
+      // The SDL window holds the menu bar above the client area.
+      SDL_SetWindowPosition(w, x + PLT_ClientOffsetX(), y + PLT_ClientOffsetY() - PLT_MenuBarHeight(window));
     }
   }
   return 1;

@@ -9,6 +9,7 @@
 #include "platform/common/plt_bitmap_rec.h"
 #include "platform/common/plt_host.h"
 #include "platform/plt_present.h"
+#include "platform/sdl/sdl_menu.h"
 #include "platform/sdl/sdl_window.h"
 
 static PltBlitFn s_BlitEntry = PLT_DefaultBlit;
@@ -81,7 +82,8 @@ int PLT_DefaultBlit(PltWindow window, int x, int y, int w, int h, PltBitmap sour
   }();
   if (presentAll && w > 0 && h > 0 && !changed)
     sdl_Upload(sw->texture, x, y, w, h, bi.bits + (size_t)sy * bi.pitch + (size_t)sx * 3, bi.pitch);
-  if (!changed && !sw->stale && !presentAll) return 1;  // the window already shows this picture
+  bool fresh = (int32_t)(sw->freshUntil - SDL_GetTicks()) > 0;
+  if (!changed && !sw->stale && !presentAll && !fresh) return 1;  // the window already shows this picture
   sw->stale = false;
   int ox, oy, vw, vh;
   sdlWindow_GetView(window, &ox, &oy, &vw, &vh);
@@ -97,6 +99,7 @@ int PLT_DefaultBlit(PltWindow window, int x, int y, int w, int h, PltBitmap sour
   SDL_RenderSetClipRect(sw->renderer, &area);
   SDL_RenderCopy(sw->renderer, sw->texture, nullptr, &dst);
   SDL_RenderSetClipRect(sw->renderer, nullptr);
+  sdlMenu_RenderBar(window);
   SDL_RenderPresent(sw->renderer);
   return 1;
 }

@@ -3,11 +3,13 @@
 // the main loop and the millisecond clock.
 #include "platform/common/plt_host.h"
 #include "platform/plt_clock.h"
+#include "platform/plt_menu.h"
 #include "platform/plt_place.h"
 #include "platform/plt_text.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_hooks.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_menu.h"
 #include "platform/sdl/sdl_window.h"
 #include <chrono>
 #include <cmath>
@@ -86,14 +88,19 @@ static void sdl_Translate(const SDL_Event& e) {
       if (!w) return;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: PLT_PostMessage(w, PLT_WM_CLOSE, 0, 0); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+          // A button held as the focus comes means the window was clicked.
+          bool click = (SDL_GetGlobalMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK |
+                                                                     SDL_BUTTON_MMASK)) != 0;
           sdlInput_OnFocus(true);
-          PLT_PostMessage(w, PLT_WM_ACTIVATE, PLT_WA_ACTIVE, 0);
+          PLT_PostMessage(w, PLT_WM_ACTIVATE, click ? PLT_WA_CLICKACTIVE : PLT_WA_ACTIVE, 0);
           break;
+        }
         case SDL_WINDOWEVENT_FOCUS_LOST:
           sdlInput_OnFocus(false);
           PLT_PostMessage(w, PLT_WM_ACTIVATE, PLT_WA_INACTIVE, 0);
           break;
+        case SDL_WINDOWEVENT_SHOWN:  // a present before the window was mapped is lost
         case SDL_WINDOWEVENT_EXPOSED:
           static_cast<SdlWindow*>(w->host)->stale = true;
           PLT_PostMessage(w, PLT_WM_PAINT, 0, 0);
@@ -123,6 +130,11 @@ static void sdl_Translate(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       PltWindowRec* w = sdl_WindowOf(e.key.windowID);
       int vk = sdl_VirtualKey(e.key.keysym.sym);
+      // Alt+F4 closes the window, as its close button does.
+      if (w && e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT)) {
+        PLT_PostMessage(w, PLT_WM_CLOSE, 0, 0);
+        break;
+      }
       if (w && vk) PLT_PostMessage(w, PLT_WM_KEYDOWN, (PltWParam)vk, 0);
       break;
     }
@@ -131,6 +143,9 @@ static void sdl_Translate(const SDL_Event& e) {
       if (!w) return;
       int cx, cy;
       PLT_WindowToClient(sdlInput_GetClientView(), e.motion.x, e.motion.y, &cx, &cy);
+      // Moves over the menu bar, the letterbox or the frame are not the
+      // client's.
+      if (cx < 0 || cy < 0 || cx >= w->clientWidth || cy >= w->clientHeight) break;
       PLT_PostMessage(w, PLT_WM_MOUSEMOVE, 0, PLT_MakeLParam(cx, cy));
       break;
     }
@@ -149,6 +164,7 @@ static void sdl_Pump() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == s_WakeEvent) continue;
+    if (sdlMenu_OnEvent(e)) continue;
     sdlInput_OnEvent(e);
     sdl_Translate(e);
   }
@@ -245,6 +261,7 @@ void PLT_ShowWindow(PltWindow window) {
   if (!w) return;
   SDL_ShowWindow(w);
   SDL_RaiseWindow(w);
+  static_cast<SdlWindow*>(window->host)->freshUntil = SDL_GetTicks() + 500;
   SDL_StopTextInput();
 }
 
@@ -277,6 +294,8 @@ void sdlWindow_GetView(PltWindow window, int* originX, int* originY, int* width,
 void sdlWindow_GetScreenArea(PltWindow window, int* originX, int* originY, int* width, int* height) {
   int ox = 0, oy = 0, vw = window ? window->clientWidth : 0, vh = window ? window->clientHeight : 0;
   SDL_Window* w = sdlWindow_Handle(window);
+  // In a window the menu bar lies above the client area.
+  if (window && !window->fullscreen) oy = PLT_MenuBarHeight(window);
   if (w && window->fullscreen) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
@@ -339,7 +358,7 @@ int PLT_SetFullscreen(PltWindow window, int on) {
   if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return -1;
   window->fullscreen = on ? 1 : 0;
   static_cast<SdlWindow*>(window->host)->stale = true;
-  if (!on) SDL_SetWindowSize(w, window->clientWidth, window->clientHeight);
+  if (!on) SDL_SetWindowSize(w, window->clientWidth, window->clientHeight + PLT_MenuBarHeight(window));
   sdl_UpdateView(window);
   return 0;
 }

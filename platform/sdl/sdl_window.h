@@ -12,6 +12,9 @@ struct SdlWindow {
   SDL_Texture* texture;         // client-sized, 32-bit XRGB (native to every renderer)
   std::vector<uint8_t> shown;   // the client picture last presented, B, G, R packed
   bool stale = true;            // the window must be drawn again (exposed, resized)
+  // Until then every present draws: presents right after the window is
+  // mapped can be lost on some X servers, with no expose to follow.
+  uint32_t freshUntil = 0;
 };
 
 // The SDL window of a game window (null before it exists).
