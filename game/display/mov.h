@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/plt_avi.h"
+
 enum {
   MOV_HANDLES = 32,
   DSP_AVI_BINDINGS = 4,
@@ -97,8 +99,66 @@ void MOV_DecodeLzssFrame_F(int handle, void* target, int doubled, uint32_t lengt
 void MOV_DecodeLzssFrame_T(int handle, void* target, int doubled, uint32_t length);
 
 // ---- AVI movies -------------------------------------------------------------------
+// Up to four AVI streams are open at once; a binding (index chosen by the
+// caller) attaches one to a bitmap slot, whose record then points at the
+// decoder's current frame (never copied).
 
-// Advances the AVI streams and rebinds their slots (start of every render).
-void DSP_UpdateAvi(int bpp);
+enum { MOV_AVI_STREAMS = 4 };
+
+struct AviStream {
+  int32_t inUse;
+  int32_t playing;              // 1 playing, 0 stopped
+  PltAviFile* file;
+  PltAviStreamInfo audioInfo;
+  int32_t audioStream;          // stream index, -1 none
+  PltAviStreamInfo videoInfo;   // scale, rate and length are used
+  int32_t videoStream;          // stream index, -1 none
+  PltAviGetFrame* getFrame;     // the frame decompressor
+  const uint8_t* pixels;        // the current frame (the decompressor's)
+  uint32_t imageSize;
+  PltAviFrameFormat format;     // the frame format in use
+  PltAviAudioFormat audioFormat;
+  int32_t current;              // current frame index
+  int32_t lastFetched;          // -1 none yet
+  uint32_t startTime;           // clock at the start (ms)
+  float msPerFrame;             // scale * 1000 / rate
+  uint8_t hasAudio;             // always 0: audio is not played
+  uint8_t decoderReady;
+};
+extern AviStream g_AviStreams[MOV_AVI_STREAMS];
+
+struct AviBinding {
+  int32_t inUse;
+  int16_t handle;
+  int16_t slot;
+  int16_t bitCount;
+};
+extern AviBinding g_AviBindings[DSP_AVI_BINDINGS];
+extern const char* g_AviDir;
+
+// Opens "dir\name" (the name alone without a folder), starts it and binds
+// its frames to the slot; 1, or 0 when the file does not open.
+int DSP_OpenAvi(int binding, int slot, int width, int height, int bitCount, const char* name);
 // Closes an AVI binding; its slot is zeroed without freeing the frame.
 int DSP_CloseAvi(int binding);
+// 1 playing, 0 stopped (ended), -1 not open.
+int DSP_GetAviState(int binding);
+int DSP_GetAviFrame(int binding);
+int DSP_GetAviLength(int binding);
+// Advances the AVI streams and rebinds their slots (start of every render).
+void DSP_UpdateAvi(int bpp);
+
+// AVI handle 0..3, or -1 (the box has been shown).
+int MOV_OpenAvi(const char* path, int width, int height, int bitCount);
+int MOV_CloseAvi(int handle);
+// 2 format unchanged, 0 opened as asked, 1 opened with the stream's own
+// format, -1 failed or no such handle.
+int MOV_OpenAviDecoder(int handle, int width, int height, int bitCount, PltAviFrameFormat* out);
+// The frame's image size; pixels null and 0 when there is no frame.
+uint32_t MOV_GetAviFrameBits(int handle, const uint8_t** pixels, int* width, int* height, int* bitCount);
+int MOV_GetAviState(int handle);
+int MOV_GetAviFrame(int handle);
+int MOV_GetAviLength(int handle);
+int MOV_RestartAvi(int handle);
+// 0 when the movie has just ended or no frame came back, else 1.
+int MOV_AdvanceAvi(int handle);
