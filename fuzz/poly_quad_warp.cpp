@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/render/drw_ff.h"
+#include "game/render/drw_poly4.h"
 #include "game/render/prm.h"
 #include "game/render/prm_poly.h"
 #include "game/render/render.h"
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClipArea clip = {in.Coord(), in.Coord(), in.Coord(), in.Coord()};
   const ClipArea* cp = (in.U8() & 3) == 0 ? nullptr : &clip;
   const uint32_t modeWord = in.U32();
-  const int kind = in.U8() % 8;
+  const int kind = in.U8() % 9;
   int c[8];
   for (int& v : c) v = in.Coord();
   int col[12];
@@ -75,6 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       PRM_DrawG4_F(&dst, c[0], c[1], col[0], col[1], col[2], c[2], c[3], col[3], col[4], col[5], c[4], c[5], col[6],
                    col[7], col[8], c[6], c[7], col[9], col[10], col[11], cp, modeWord);
       break;
+    case 6: {
+      // A quad with texture points anywhere.
+      DrawContext ctx;
+      DRW_SetParam(&ctx, IMG_FMT_F, &dst, 0, 0, 0, 0, IMG_FMT_F, &src, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, col[0],
+                   col[1], col[2], (col[3] & 1) ? -1 : 0x000700, cp, modeWord, 0, 0);
+      DRW_SetParamQuad(&ctx, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], in.Coord(), in.Coord(), in.Coord(),
+                       in.Coord(), in.Coord(), in.Coord(), in.Coord(), in.Coord());
+      DRW_DrawPOLY4_FF(ctx);
+      break;
+    }
     default: {
       // A bitmap draw in one of the modes 17 to 40.
       const unsigned mode = 17 + (modeWord & 0xFFFF) % 24;

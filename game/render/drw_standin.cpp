@@ -1,6 +1,5 @@
 // ---- stand-ins the display layer reaches until their families exist ----------
 
-#include "game/render/drw_poly4.h"
 #include "game/render/drw_tt.h"
 #include "game/shell/dbg.h"
 #include "platform/plt_text.h"
@@ -35,17 +34,3 @@ int DRW_DrawBMP_TT(DrawContext ctx) {
   return 1;
 }
 
-// The quad families: checked, nothing drawn.
-static int drw_QuadCheck(const DrawContext& ctx, const char* name) {
-  if (!ctx.dst || !DRW_ImagePixels(ctx.dstFmt, ctx.dst)) {
-    DBG_Log(SJ("描画領域がありません[%s]\n"), name);
-    return 0;
-  }
-  if (!ctx.src || !DRW_ImagePixels(ctx.srcFmt, ctx.src)) {
-    DBG_Log(SJ("画像領域がありません[%s]\n"), name);
-    return 0;
-  }
-  return 1;
-}
-int DRW_DrawPOLY4_FF(DrawContext ctx) { return drw_QuadCheck(ctx, "DRW_DrawPOLY4_FF"); }
-int DRW_DrawPOLY4_FB(DrawContext ctx) { return drw_QuadCheck(ctx, "DRW_DrawPOLY4_FB"); }

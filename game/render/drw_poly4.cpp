@@ -1,0 +1,105 @@
+// The quad families onto 24-bit targets: a picture's texture points mapped
+// onto four target corners. The outline's edges fill per-row tables of x
+// and texture point; each row then steps the texture point across the row
+// with quotient-and-remainder steppers and draws by the mode's rule.
+//
+// Unlike the original frame, nothing here trusts its inputs: the default
+// clip is cut to the target (which may be smaller than 640 x 480), the
+// texture points are limited to the source picture before the walk and
+// every texel read is kept inside it, and the edge walk visits only the
+// rows of the clip in 64 bits.
+#include "game/render/drw_poly4.h"
+
+#include <cstdint>
+
+#include "game/render/drw_blend.h"
+#include "game/render/drw_fb.h"
+#include "game/render/drw_poly4_row.h"
+#include "game/render/prm_poly_edge.h"
+#include "game/shell/dbg.h"
+#include "platform/plt_text.h"
+
+namespace {
+
+int Limit(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
+
+// Steps 2 and 3: the tables of rows 0 .. clip bottom - 1. Returns the
+// number of rows.
+int Walk(const DrawContext& ctx, int srcW, int srcH, const ClipArea& clip, SpanUV* left, SpanUV* right) {
+  for (int r = 0; r < clip.bottom; r++) left[r] = {INT32_MAX, 0, 0}, right[r] = {INT32_MIN, 0, 0};
+  const int px[4] = {ctx.x, ctx.p1x, ctx.p2x, ctx.p3x}, py[4] = {ctx.y, ctx.p1y, ctx.p2y, ctx.p3y};
+  const int tu[4] = {Limit(ctx.sx, srcW - 1), Limit(ctx.t1u, srcW - 1), Limit(ctx.t2u, srcW - 1),
+                     Limit(ctx.t3u, srcW - 1)};
+  const int tv[4] = {Limit(ctx.sy, srcH - 1), Limit(ctx.t1v, srcH - 1), Limit(ctx.t2v, srcH - 1),
+                     Limit(ctx.t3v, srcH - 1)};
+  static const int kEdges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+  for (const auto& e : kEdges) {
+    const int a = e[0], b = e[1];
+    PRM_WalkEdgeUV(px[a], py[a], tu[a], tv[a], px[b], py[b], tu[b], tv[b], EdgeWindow{0, clip.bottom}, left, right);
+  }
+  return clip.bottom;
+}
+
+// The default clip cut to the target.
+ClipArea TargetClip(const ImageF* t) {
+  ClipArea c = g_DefaultClip;
+  if (c.right > t->width) c.right = t->width;
+  if (c.bottom > t->height) c.bottom = t->height;
+  if (c.bottom > 480) c.bottom = 480;
+  return c;
+}
+
+// Steps 1 and 4: 0 a picture missing, 1 nothing to draw, 2 draw.
+int Check(DrawContext* ctx, const char* target, const char* source) {
+  const ImageF* t = (const ImageF*)ctx->dst;
+  if (!t || !t->pixels) {
+    DBG_Log(target);
+    return 0;
+  }
+  if (!ctx->src || !DRW_ImagePixels(ctx->srcFmt, ctx->src)) {
+    DBG_Log(source);
+    return 0;
+  }
+  if (DRW_ImageWidth(ctx->srcFmt, ctx->src) <= 0 || DRW_ImageHeight(ctx->srcFmt, ctx->src) <= 0) return 1;
+  if (ctx->mode == DRW_MODE_ALPHA || ctx->mode == DRW_MODE_DITHER) {
+    if (ctx->level == 0) return 1;
+    if (ctx->level == 256) ctx->mode = DRW_MODE_COPY;
+  }
+  return 2;
+}
+
+}  // namespace
+
+int DRW_DrawPOLY4_FF(DrawContext ctx) {
+  int s = Check(&ctx, SJ("描画領域がありません[DRW_DrawPOLY4_FF]\n"), SJ("画像領域がありません[DRW_DrawPOLY4_FF]\n"));
+  if (s != 2) return s;
+  ImageF* t = (ImageF*)ctx.dst;
+  const ImageF* src = (const ImageF*)ctx.src;
+  const ClipArea clip = TargetClip(t);
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
+  SpanUV left[480], right[480];
+  const int rows = Walk(ctx, src->width, src->height, clip, left, right);
+  for (int y = clip.top; y < rows; y++)
+    DRW_DrawPOLY4_FF_Row(t->pixels + (size_t)y * t->width * 3, y, src, &left[y], &right[y], ctx.key, &clip,
+                         ctx.toneR, ctx.toneG, ctx.toneB, ctx.mode, ctx.level);
+  return 1;
+}
+
+int DRW_DrawPOLY4_FB(DrawContext ctx) {
+  int s = Check(&ctx, SJ("描画領域がありません[DRW_DrawPOLY4_FB]\n"), SJ("画像領域がありません[DRW_DrawPOLY4_FB]\n"));
+  if (s != 2) return s;
+  ImageF* t = (ImageF*)ctx.dst;
+  const ImageB* src = (const ImageB*)ctx.src;
+  if (!src->palette) return 1;
+  const ClipArea clip = TargetClip(t);
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
+  uint32_t buffer[256];
+  ImageB work;
+  DRW_PrepareWorkingB(&work, src, buffer, ctx.mode, ctx.level, ctx.toneR, ctx.toneG, ctx.toneB);
+  SpanUV left[480], right[480];
+  const int rows = Walk(ctx, src->width, src->height, clip, left, right);
+  for (int y = clip.top; y < rows; y++)
+    DRW_DrawPOLY4_FB_Row(t->pixels + (size_t)y * t->width * 3, y, &work, &left[y], &right[y], ctx.key, &clip,
+                         ctx.mode, ctx.level);
+  return 1;
+}
