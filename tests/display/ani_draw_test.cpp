@@ -10,6 +10,9 @@
 
 #include "game/display/ani.h"
 #include "tests/display/ani_fixture.h"
+#include "game/display/dsp_dispatch.h"
+#include "game/render/drw_fb.h"
+#include "game/render/drw_ff.h"
 #include "tests/display/dsp_recorder.h"
 
 namespace {
@@ -407,6 +410,39 @@ TEST_F(AniDrawTest, CrossFadeOnAHeldWordOfNoTicksDoesNotDivideByZero) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].ctx.mode, DRW_MODE_ALPHA);
   EXPECT_EQ(calls[1].ctx.level, 256);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the real families: the frame's pixels are those of the same
+// draws made straight through the family.
+TEST_F(AniDrawTest, RealFamiliesDrawThePixelsOfTheEquivalentDirectDraws) {
+  DSP_ResetFamilies();
+  DRW_InitTables();
+  g_EffectPriority = 0;
+  Load("sequence flags 0x10\npart 1 3 2 20 10 at 4 5 blend 10 128\npart 0 1 1 16 12 at 0 0 key -2\nshow 0 1\n");
+  std::vector<uint8_t> got(64 * 48 * 3, 0x40), want(64 * 48 * 3, 0x40);
+  ImageF a = {got.data(), 64, 48}, b = {want.data(), 64, 48};
+  g_Sprites[0].point[0] = SpritePoint{30, 20};
+  g_Sprites[0].colour[0] = SpriteColour{128, 100, 160};  // blue 159 after combining
+  ASSERT_EQ(DSP_DrawAniSprite(&a, 0, 0, &g_Sprites[0], 24), 1);
+  const AniSlot& s = g_AniSlots[0];
+  ImageSlot* p24 = &g_AniImages[s.imageIndex[P24]].image;
+  ImageSlot* p8 = &g_AniImages[s.imageIndex[P8]].image;
+  const ClipArea clip = {0, 0, 640, 480};
+  DrawContext c;
+  DRW_SetParam(&c, IMG_FMT_F, &b, 30 - 24, 25, 20, 10, IMG_FMT_F, &p24->image24, 3, 2, 20, 10, 0, nullptr, 0, 0, 0,
+               0, 128, 100, 159, -1, &clip, DRW_ModeWord(10, 128), 0, 0x10);
+  DRW_DrawBMP_FF(c);
+  DRW_SetParam(&c, IMG_FMT_F, &b, 30 - 16, 20, 16, 12, IMG_FMT_B, &p8->image8, 1, 1, 16, 12, 0,
+               nullptr, 0, 0, 0, 0, 128, 100, 159, -4, &clip, 0, 0, 0x10);
+  DRW_DrawBMP_FB(c);
+  size_t first = 0;
+  while (first < got.size() && got[first] == want[first]) first++;
+  EXPECT_EQ(first, got.size()) << "pixel " << first / 3 % 64 << "," << first / 3 / 64;
+  EXPECT_NE(got, std::vector<uint8_t>(64 * 48 * 3, 0x40));
 }
 
 }  // namespace
