@@ -16,6 +16,8 @@
 #include "platform/plt_menu.h"
 #include "platform/plt_shell.h"
 #include "platform/plt_text.h"
+#include <cstdarg>
+#include <cstdio>
 
 const char g_MakerUrl[] = "https://yukimori.example.org/";
 
@@ -23,8 +25,23 @@ const char g_MakerUrl[] = "https://yukimori.example.org/";
 static const int g_PcmRates[6] = {44100, 22050, 11025, 44100, 22050, 11025};
 static const int g_PcmBits[6] = {16, 16, 16, 8, 8, 8};
 
+SysMenuCallRecorder g_MenuCallRecorder = nullptr;
+
+// Names a side call with its arguments to the recorder, if any (tests).
+static void SYS_TraceCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void SYS_TraceCall(const char* format, ...) {
+  if (!g_MenuCallRecorder) return;
+  char text[96];
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  g_MenuCallRecorder(text);
+}
+
 static void SYS_CommandFullScreen(PltMenu menu) {
   g_ScreenMode = 1;
+  SYS_TraceCall("SYS_SetDisplayMode(640, 480)");
   SYS_SetDisplayMode(640, 480);
   PLT_EnableMenuItem(menu, 40004, PLT_MF_GRAYED);
   PLT_EnableMenuItem(menu, 40005, PLT_MF_ENABLED);
@@ -41,6 +58,7 @@ static void SYS_CommandWindow(PltMenu menu) {
     return;
   }
   g_ScreenMode = 0;
+  SYS_TraceCall("SYS_SetDisplayMode(-1, -1)");
   SYS_SetDisplayMode(-1, -1);
   PLT_EnableMenuItem(menu, 40004, PLT_MF_ENABLED);
   PLT_EnableMenuItem(menu, 40005, PLT_MF_GRAYED);
@@ -62,9 +80,18 @@ static void SYS_CommandQuit() {
 static void SYS_CommandChoice(const MenuChoice& c) {
   if (int32_t* word = SYS_ChoiceWord(c.group)) *word = c.value;
   switch (c.group) {
-    case SYS_CHOICE_MSGFONT: MSG_ReloadFonts(c.value); break;
-    case SYS_CHOICE_BGM: AVG_SetBgmSource(c.value); break;
-    case SYS_CHOICE_PCMFMT: SND_SetPrimaryFormat(2, g_PcmRates[c.value], g_PcmBits[c.value]); break;
+    case SYS_CHOICE_MSGFONT:
+      SYS_TraceCall("MSG_ReloadFonts(%d)", (int)c.value);
+      MSG_ReloadFonts(c.value);
+      break;
+    case SYS_CHOICE_BGM:
+      SYS_TraceCall("AVG_SetBgmSource(%d)", (int)c.value);
+      AVG_SetBgmSource(c.value);
+      break;
+    case SYS_CHOICE_PCMFMT:
+      SYS_TraceCall("SND_SetPrimaryFormat(2, %d, %d)", g_PcmRates[c.value], g_PcmBits[c.value]);
+      SND_SetPrimaryFormat(2, g_PcmRates[c.value], g_PcmBits[c.value]);
+      break;
     default: break;
   }
   SYS_CheckChoice(c.group, c.id);
