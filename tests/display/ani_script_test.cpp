@@ -76,6 +76,8 @@ TEST_P(AniTraceTest, FramesEventsAndPlayState) {
   ASSERT_EQ(AniTest_Load(0, "t.ani", "rate " + std::to_string(c.rate) + "\n" + c.script), 1);
   ANI_Play(0, 1, c.hold, c.repeat, 0);
   EXPECT_EQ(Trace(0, c.frameRate, c.steps), c.want);
+  // Every one of these gives its time back within the word bound.
+  EXPECT_EQ(AniTest_LogCount("アニメのスクリプトが先へ進みません"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, AniTraceTest, ::testing::ValuesIn(kTraces),
