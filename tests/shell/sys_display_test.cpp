@@ -257,6 +257,45 @@ TEST(DisplaySetup, LeavingAnEightBitDesktopFreesItsPictureAndTables) {
   IMG_FreePalette();
 }
 
+TEST(DisplaySetup, OtherWorkingDepthsGetTheirSectionOrMemoryPicture) {
+  struct Row {
+    int desktop, work;
+    int sectionBits;
+    bool palette;
+  } rows[] = {{32, 32, 32, false}, {24, 16, 16, false}, {32, 8, 8, true},
+              {8, 16, 8, true},    {8, 32, 8, true},    {8, 8, 8, true}};
+  for (const Row& r : rows) {
+    EXPECT_EXIT(
+        {
+          SysTempDir dir;
+          WriteAct();
+          MakeWindowOn(1024, 768, r.desktop);
+          bool ok = SYS_SetupDisplay(r.work) == 1 && g_WorkDepth == r.work;
+          PltBitmapInfo bi = BackBufferInfo();
+          ok = ok && bi.bitsPerPixel == r.sectionBits && (g_Palette != nullptr) == r.palette &&
+               (g_PalCube != nullptr) == r.palette;
+          const void* work = r.work == 8 ? (const void*)g_BackBuffers.b.indices
+                             : r.work == 16 ? (const void*)g_BackBuffers.h.pixels
+                             : r.work == 24 ? (const void*)g_BackBuffers.f.pixels
+                                            : (const void*)g_BackBuffers.t.pixels;
+          // The working picture is the section itself unless the desktop
+          // has 8 bits and the work does not.
+          bool inMemory = r.desktop == 8 && r.work != 8;
+          ok = ok && work != nullptr && (work == (const void*)bi.bits) == !inMemory;
+          // A frame is composed and presented at that depth.
+          g_MainState = 1;
+          size_t frames = FakeFrames().size();
+          SYS_PresentFrame();
+          ok = ok && FakeFrames().size() == frames + 1 && FakeBoxes().empty();
+          SYS_ReleaseBackBuffer();
+          IMG_FreePalette();
+          exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << r.desktop << " " << r.work;
+  }
+}
+
 // ---- full screen and back ------------------------------------------------------------
 
 // Frame at (-3, -41): dialog frame 3; caption 18 + 1; menu 18 + 1.
