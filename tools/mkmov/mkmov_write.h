@@ -42,9 +42,9 @@ inline std::vector<uint8_t> MKMOV_FrameData(const MkMovFrame& f) {
   return data;
 }
 
-// The whole file. A packed frame that would come out exactly as long as a
-// raw one gets a harmless extra flag byte, so that the reader does not
-// take it for raw.
+// The whole file. A chunk holds at most width x height + 1032 bytes and a
+// frame of exactly the raw length is taken for raw, so a frame that does
+// not pack smaller than raw is written raw.
 inline std::vector<uint8_t> MKMOV_Build(const MkMovMovie& m) {
   std::vector<uint8_t> out = {'B', 'M', 'A', 'N', 'I', m.rate, m.overlay, 0};
   MKMOV_Put32(out, m.width);
@@ -52,7 +52,11 @@ inline std::vector<uint8_t> MKMOV_Build(const MkMovMovie& m) {
   std::vector<std::vector<uint8_t>> data;
   for (const MkMovFrame& f : m.frames) {
     std::vector<uint8_t> d = MKMOV_FrameData(f);
-    if (f.lzss && d.size() == (size_t)m.width * m.height + 1024) d.push_back(0);
+    if (f.lzss && d.size() >= (size_t)m.width * m.height + 1024) {
+      MkMovFrame raw = f;
+      raw.lzss = false;
+      d = MKMOV_FrameData(raw);
+    }
     data.push_back(std::move(d));
   }
   for (size_t k = 0; k < data.size(); k++) {
