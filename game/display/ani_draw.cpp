@@ -14,6 +14,8 @@ int ani_Tone(int base, int by) {
   return base + (by - 128) * (255 - base) / 128;
 }
 
+int ani_Clamp16(int64_t v) { return v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : (int)v; }
+
 // The family of a picture format on a target format; null draws nothing.
 DspBmpFamily ani_Family(int targetFmt, int pictureFmt, bool scaled) {
   const DspFamilies& f = g_DspFamilies;
@@ -80,25 +82,27 @@ void ANI_DrawPart(ImageSlot* target, AniPart* part, AniSequence* seq, int slot, 
   if (blend == 0) blend = seq->mode != 0 ? DRW_ModeWord(seq->mode, seq->amount) : DRW_ModeWord(part->mode, part->amount);
   const int flags = (int)(part->flags ^ seq->flags ^ p->flags);
 
-  int dx = part->dx, dy = part->dy, w = part->sw, h = part->sh;
-  if (seq->flags & DRW_FLAG_MIRROR) dx = -(w + dx);
-  if (p->flags & DRW_FLAG_MIRROR) dx = -(w + dx);
-  if (seq->flags & DRW_FLAG_FLIP) dy = -(h + dy);
-  if (p->flags & DRW_FLAG_FLIP) dy = -(h + dy);
+  int64_t dx = part->dx, dy = part->dy, w64 = part->sw, h64 = part->sh;
+  if (seq->flags & DRW_FLAG_MIRROR) dx = -(w64 + dx);
+  if (p->flags & DRW_FLAG_MIRROR) dx = -(w64 + dx);
+  if (seq->flags & DRW_FLAG_FLIP) dy = -(h64 + dy);
+  if (p->flags & DRW_FLAG_FLIP) dy = -(h64 + dy);
   if (part->scaleOn && part->scale != 100) {
-    w = w * part->scale / 100;
-    h = h * part->scale / 100;
+    w64 = w64 * part->scale / 100;
+    h64 = h64 * part->scale / 100;
   }
   if (seq->scaleOn && seq->scale != 100) {
-    w = w * seq->scale / 100;
-    h = h * seq->scale / 100;
+    w64 = w64 * seq->scale / 100;
+    h64 = h64 * seq->scale / 100;
     dx = dx * seq->scale / 100;
     dy = dy * seq->scale / 100;
   }
+  // Scales of thousands of percent stay within the sprite's 16-bit range.
+  const int w = ani_Clamp16(w64), h = ani_Clamp16(h64);
 
   ImageSlot* picture = ani_Picture(a, part);
   if (!picture) return;
-  const int x = p->x + dx, y = p->y + dy;
+  const int x = p->x + ani_Clamp16(dx), y = p->y + ani_Clamp16(dy);
   const bool scaled = w != part->sw || h != part->sh;
   if (scaled) {
     DspBmpFamily family = ani_Family((int)target->format, (int)picture->format, true);
@@ -120,9 +124,8 @@ void ANI_DrawPart(ImageSlot* target, AniPart* part, AniSequence* seq, int slot, 
   // Cross-fade into the next frame: f runs from 256 / b on the first tick
   // to 256 on the last (a word of no ticks, held at the end, counts as
   // finished).
-  int f = cur.b != 0 ? a->ticks * 256 / cur.b : 256;
-  if (f < 0) f = 0;
-  if (f > 256) f = 256;
+  int64_t f64 = cur.b != 0 ? (int64_t)a->ticks * 256 / cur.b : 256;
+  const int f = f64 < 0 ? 0 : f64 > 256 ? 256 : (int)f64;
   const AniPart* next = ani_NextPart(a);
   ImageSlot* nextPicture = next ? ani_Picture(a, next) : nullptr;
   if (picture->format == IMG_FMT_B) {

@@ -446,3 +446,30 @@ TEST_F(AniDrawTest, RealFamiliesDrawThePixelsOfTheEquivalentDirectDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scales of thousands of percent keep sizes and offsets within the
+// sprite's 16-bit range, and run state from the file cannot overflow the
+// cross-fade's level.
+TEST_F(AniDrawTest, ExtremeScalesAndTicksStayInRange) {
+  Load("sequence scale 32767\npart 1 0 0 32767 32767 at -32768 32767 scale 32767\nshow 0 1\n");
+  std::vector<DspCall> calls = Draw();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].ctx.w, 32767);
+  EXPECT_EQ(calls[0].ctx.h, 32767);
+  EXPECT_EQ(calls[0].ctx.x, -32768);
+  EXPECT_EQ(calls[0].ctx.y, 32767);
+  Load("state ticks -2000000000\nsequence\npart 1 0 0 40 20\nsequence\npart 2 0 0 4 4\nshow 0 200\nshow 1 1\n", 0, 0,
+       0, 1);
+  g_AniSlots[0].ticks = -2000000000;
+  calls = Draw();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].ctx.level, 0);
+  g_AniSlots[0].ticks = 2000000000;
+  calls = Draw();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].ctx.level, 256);
+}
+
+}  // namespace
