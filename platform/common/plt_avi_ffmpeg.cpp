@@ -257,6 +257,13 @@ PltAviGetFrame* PLT_AviGetFrameOpen(PltAviFile* file, uint32_t index, const PltA
   if (want->compression != 0 || want->width <= 0 || want->height <= 0 || want->width > 8192 ||
       want->height > 8192)
     return nullptr;
+  // FFmpeg's warnings about damaged frames stay off the error output; the
+  // game reports what it cannot show with its own messages.
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_ERROR);
+    return true;
+  }();
+  (void)quiet;
   PltAviGetFrame* g = new PltAviGetFrame();
   g->width = want->width;
   g->height = want->height;
