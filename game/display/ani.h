@@ -26,9 +26,10 @@ enum {
   ANI_FILE_HEADER = 52,
   ANI_SEQUENCE_SIZE = 24,
   ANI_PART_SIZE = 40,
-  // Script words one run may execute; a script that gets no further
-  // within them (a loop of words that spend no time, an unknown word)
-  // ends the step's run there.
+  // Script words one run (or one look-ahead) may execute; a script that
+  // gets no further within them (a loop of words that spend no time, an
+  // unknown word) ends the step's run there, its play state untouched,
+  // and is logged once per load.
   ANI_SCRIPT_BOUND = 65536,
   // Script words.
   ANI_OP_END = 0,

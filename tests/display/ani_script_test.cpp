@@ -50,6 +50,11 @@ const TraceCase kTraces[] = {
     {"half rate", "show 0 2\nshow 1 1\n", 30, 60, 0, 0, 8, "0 0 0 0 1 1 0 0"},
     // Two ticks a step.
     {"double rate", "show 0 2\nshow 1 2\n", 120, 60, 0, 0, 4, "0 1 0 1"},
+    // A quarter of the frame rate (the chip theatre): four ticks a step; an
+    // event not taken is overwritten by the next.
+    {"quarter frame rate", "show 0 2 5\nshow 1 2 6\n", 60, 15, 0, 0, 2, "1!6 1!6"},
+    // 2500 / 60 truncates to 41 units a step.
+    {"truncated gain", "show 0 1\nshow 1 1\n", 25, 60, 0, 0, 8, "0 0 1 1 0 0 0 1"},
     {"zero-tick word passed at once", "show 0 0\nshow 1 1\n", 60, 60, 0, 0, 3, "1 1 1"},
     // Loop with a = 1: the body runs twice.
     {"loop twice", "loop 1\nshow 0 1\nnext\nshow 1 1\n", 60, 60, 0, 0, 6, "0 0 1 0 0 1"},
