@@ -17,8 +17,11 @@
 // `start` (DRW_SrcStart for FF's mirror extent, DRW_SrcStartAt for FT's
 // picture-sized mirror); for bpp 3 plain copies are block copies. A row
 // whose source run would leave the picture is not drawn.
+// `dbpp` is the target's bytes a pixel (3, or 4 for 32-bit targets); with
+// `blockCopy` the copied runs of an unmirrored draw whose source and target
+// have the same pixel size go as block copies (whole pixels).
 template <class Pixel>
-inline void DRW_TransApply(const DrawContext* ctx, int bpp, int start, Pixel px) {
+inline void DRW_TransApply(const DrawContext* ctx, int bpp, int start, Pixel px, int dbpp = 3, bool blockCopy = true) {
   const int w = ctx->w, h = ctx->h;
   if (w <= 0 || h <= 0) return;
   ImageF* d = (ImageF*)ctx->dst;
@@ -29,8 +32,8 @@ inline void DRW_TransApply(const DrawContext* ctx, int bpp, int start, Pixel px)
   const ptrdiff_t srcRow = (ctx->flags & DRW_FLAG_FLIP) ? -(ptrdiff_t)W * bpp : (ptrdiff_t)W * bpp;
   const ptrdiff_t size = (ptrdiff_t)W * DRW_ImageHeight(ctx->srcFmt, ctx->src) * bpp;
   const ptrdiff_t first0 = (ptrdiff_t)start * bpp;
-  uint8_t* dst0 = d->pixels + ((ptrdiff_t)ctx->y * d->width + ctx->x) * 3;
-  const ptrdiff_t dstRow = (ptrdiff_t)d->width * 3;
+  uint8_t* dst0 = d->pixels + ((ptrdiff_t)ctx->y * d->width + ctx->x) * dbpp;
+  const ptrdiff_t dstRow = (ptrdiff_t)d->width * dbpp;
   int16_t* q = (int16_t*)malloc(sizeof(int16_t) * (size_t)w);
   if (!q) return;
   const bool once = DRW_TransByColumn(ctx->mode);
@@ -48,14 +51,14 @@ inline void DRW_TransApply(const DrawContext* ctx, int bpp, int start, Pixel px)
         c++;
         continue;
       }
-      if (v == DRW_TRANS_COPY && bpp == 3 && !mirror) {
+      if (v == DRW_TRANS_COPY && blockCopy && bpp == dbpp && !mirror) {
         int e = c + 1;
         while (e < w && q[e] == DRW_TRANS_COPY) e++;
-        memcpy(dr + c * 3, sr + c * 3, (size_t)(e - c) * 3);
+        memcpy(dr + c * bpp, sr + c * bpp, (size_t)(e - c) * bpp);
         c = e;
         continue;
       }
-      px(dr + c * 3, sr + c * step, (int)v);
+      px(dr + c * dbpp, sr + c * step, (int)v);
       c++;
     }
   }
