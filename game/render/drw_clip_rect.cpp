@@ -2,6 +2,8 @@
 // blits and plain fills. Each limits the clip to the target first; a null
 // clip is the whole picture. Results that cannot be drawn (an empty or
 // negative size) give 0.
+#include <cstdint>
+
 #include "game/render/render.h"
 #include "game/shell/dbg.h"
 #include "platform/plt_text.h"
@@ -29,31 +31,53 @@ static ClipBox clip_Box(const ClipArea* clip, int targetW, int targetH) {
 static void clip_SourceError() { DBG_Log(SJ("画像領域指定エラー\n")); }
 static void clip_Impossible(const char* who) { DBG_Log(SJ("まぢデスか？(%s)\n"), who); }
 
+// The clippers work in 64 bits, so that no coordinate or size of a caller,
+// however far out, overflows; a value written back that does not fit an
+// int is limited to the int range (only results of 0 can hold one).
+static int clip_Int(int64_t v) { return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : (int)v; }
+
+// a * b / c truncated toward zero, with the product in 128 bits and the
+// quotient limited to +-2^62 (only results of 0 can come near it).
+static int64_t clip_MulDiv(int64_t a, int64_t b, int64_t c) {
+  const __int128 lim = (__int128)1 << 62;
+  __int128 q = (__int128)a * b / c;
+  return (int64_t)(q < -lim ? -lim : q > lim ? lim : q);
+}
+
 // One axis of ClipRect: target side, then source side.
-static int clip_Axis(int* d, int lo, int hi, int* s, int sourceSize, int* n) {
-  if (*d > hi) return 0;
-  if (*d + *n < lo) return 0;
-  if (*d < lo) {
-    *n -= lo - *d;
-    *s += lo - *d;
-    *d = lo;
+static int clip_Axis64(int64_t& d, int64_t lo, int64_t hi, int64_t& s, int64_t sourceSize, int64_t& n) {
+  if (d > hi) return 0;
+  if (d + n < lo) return 0;
+  if (d < lo) {
+    n -= lo - d;
+    s += lo - d;
+    d = lo;
   }
-  if (*d + *n > hi) *n = hi - *d;
-  if (*s > sourceSize || *s + *n < 0) {
+  if (d + n > hi) n = hi - d;
+  if (s > sourceSize || s + n < 0) {
     clip_SourceError();
     return 0;
   }
-  if (*s < 0) {
-    *n += *s;
-    *d -= *s;
-    *s = 0;
+  if (s < 0) {
+    n += s;
+    d -= s;
+    s = 0;
     clip_SourceError();
   }
-  if (*s + *n > sourceSize) {
-    *n = sourceSize - *s;
+  if (s + n > sourceSize) {
+    n = sourceSize - s;
     clip_SourceError();
   }
   return 1;
+}
+
+static int clip_Axis(int* d, int lo, int hi, int* s, int sourceSize, int* n) {
+  int64_t D = *d, S = *s, N = *n;
+  int r = clip_Axis64(D, lo, hi, S, sourceSize, N);
+  *d = clip_Int(D);
+  *s = clip_Int(S);
+  *n = clip_Int(N);
+  return r;
 }
 
 int ClipRect(int* dx, int* dy, int targetW, int targetH, int* sx, int* sy, int sourceW, int sourceH, int* w,
@@ -63,50 +87,60 @@ int ClipRect(int* dx, int* dy, int targetW, int targetH, int* sx, int* sy, int s
   if (!clip_Axis(dy, b.T, b.B, sy, sourceH, h)) return 0;
   if (*w == 0 || *h == 0) return 0;
   const char* me = "ClipRect";
-  if (*dx < b.L) clip_Impossible(me);
-  if (*dx + *w > b.R) clip_Impossible(me);
-  if (*dy < b.T) clip_Impossible(me);
-  if (*dy + *h > b.B) clip_Impossible(me);
-  if (*sx < 0) clip_Impossible(me);
-  if (*sx + *w > sourceW) clip_Impossible(me);
-  if (*sy < 0) clip_Impossible(me);
-  if (*sy + *h > sourceH) clip_Impossible(me);
-  return *w > 0 && *h > 0;
+  const int64_t x = *dx, y = *dy, u = *sx, v = *sy, W = *w, H = *h;
+  if (x < b.L) clip_Impossible(me);
+  if (x + W > b.R) clip_Impossible(me);
+  if (y < b.T) clip_Impossible(me);
+  if (y + H > b.B) clip_Impossible(me);
+  if (u < 0) clip_Impossible(me);
+  if (u + W > sourceW) clip_Impossible(me);
+  if (v < 0) clip_Impossible(me);
+  if (v + H > sourceH) clip_Impossible(me);
+  return W > 0 && H > 0;
 }
 
 // One axis of ClipRectS2: both blocks share the target origin.
-static int clip_AxisS2(int* d, int lo, int hi, int* s1, int size1, int* n1, int* s2, int size2, int* n2) {
-  if (*d > hi) return 0;
-  if (*d + *n1 < lo || *d + *n2 < lo) return 0;
-  if (*d < lo) {
-    int k = lo - *d;
-    *n1 -= k;
-    *n2 -= k;
-    *s1 += k;
-    *s2 += k;
-    *d = lo;
+static int clip_AxisS2_64(int64_t& d, int64_t lo, int64_t hi, int64_t* s, const int64_t* size, int64_t* n) {
+  if (d > hi) return 0;
+  if (d + n[0] < lo || d + n[1] < lo) return 0;
+  if (d < lo) {
+    int64_t k = lo - d;
+    for (int i = 0; i < 2; i++) {
+      n[i] -= k;
+      s[i] += k;
+    }
+    d = lo;
   }
-  if (*d + *n1 > hi) *n1 = hi - *d;
-  if (*d + *n2 > hi) *n2 = hi - *d;
-  if (*s1 > size1 || *s1 + *n1 < 0 || *s2 > size2 || *s2 + *n2 < 0) {
+  for (int i = 0; i < 2; i++)
+    if (d + n[i] > hi) n[i] = hi - d;
+  if (s[0] > size[0] || s[0] + n[0] < 0 || s[1] > size[1] || s[1] + n[1] < 0) {
     clip_SourceError();
     return 0;
   }
-  int* ss[2] = {s1, s2};
-  int* nn[2] = {n1, n2};
-  int sizes[2] = {size1, size2};
   for (int i = 0; i < 2; i++) {
-    if (*ss[i] < 0) {
-      *nn[i] += *ss[i];
-      *ss[i] = 0;
+    if (s[i] < 0) {
+      n[i] += s[i];
+      s[i] = 0;
       clip_SourceError();
     }
-    if (*ss[i] + *nn[i] > sizes[i]) {
-      *nn[i] = sizes[i] - *ss[i];
+    if (s[i] + n[i] > size[i]) {
+      n[i] = size[i] - s[i];
       clip_SourceError();
     }
   }
   return 1;
+}
+
+static int clip_AxisS2(int* d, int lo, int hi, int* s1, int size1, int* n1, int* s2, int size2, int* n2) {
+  int64_t D = *d, s[2] = {*s1, *s2}, n[2] = {*n1, *n2};
+  const int64_t size[2] = {size1, size2};
+  int r = clip_AxisS2_64(D, lo, hi, s, size, n);
+  *d = clip_Int(D);
+  *s1 = clip_Int(s[0]);
+  *s2 = clip_Int(s[1]);
+  *n1 = clip_Int(n[0]);
+  *n2 = clip_Int(n[1]);
+  return r;
 }
 
 int ClipRectS2(int* dx, int* dy, int targetW, int targetH, int* s1x, int* s1y, int source1W, int source1H,
@@ -117,53 +151,68 @@ int ClipRectS2(int* dx, int* dy, int targetW, int targetH, int* s1x, int* s1y, i
   if (!clip_AxisS2(dy, b.T, b.B, s1y, source1H, h1, s2y, source2H, h2)) return 0;
   if (*w1 == 0 || *h1 == 0 || *w2 == 0 || *h2 == 0) return 0;
   const char* me = "ClipRectS2";
-  if (*dx < b.L) clip_Impossible(me);
-  if (*dx + *w1 > b.R) clip_Impossible(me);
-  if (*dx + *w2 > b.R) clip_Impossible(me);
-  if (*dy < b.T) clip_Impossible(me);
-  if (*dy + *h1 > b.B) clip_Impossible(me);
-  if (*dy + *h2 > b.B) clip_Impossible(me);
-  if (*s1x < 0 || *s1x + *w1 > source1W) clip_Impossible(me);
-  if (*s1y < 0 || *s1y + *h1 > source1H) clip_Impossible(me);
-  if (*s2x < 0 || *s2x + *w2 > source2W) clip_Impossible(me);
-  if (*s2y < 0 || *s2y + *h2 > source2H) clip_Impossible(me);
-  return *w1 > 0 && *h1 > 0 && *w2 > 0 && *h2 > 0;
+  const int64_t x = *dx, y = *dy, W1 = *w1, H1 = *h1, W2 = *w2, H2 = *h2;
+  const int64_t u1 = *s1x, v1 = *s1y, u2 = *s2x, v2 = *s2y;
+  if (x < b.L) clip_Impossible(me);
+  if (x + W1 > b.R) clip_Impossible(me);
+  if (x + W2 > b.R) clip_Impossible(me);
+  if (y < b.T) clip_Impossible(me);
+  if (y + H1 > b.B) clip_Impossible(me);
+  if (y + H2 > b.B) clip_Impossible(me);
+  if (u1 < 0 || u1 + W1 > source1W) clip_Impossible(me);
+  if (v1 < 0 || v1 + H1 > source1H) clip_Impossible(me);
+  if (u2 < 0 || u2 + W2 > source2W) clip_Impossible(me);
+  if (v2 < 0 || v2 + H2 > source2H) clip_Impossible(me);
+  return W1 > 0 && H1 > 0 && W2 > 0 && H2 > 0;
 }
 
 // One axis of ClipRectZ: the target cuts move the source in proportion;
 // the remainder of a left or top cut goes to the stepper.
-static int clip_AxisZ(int* s, int* sn, int* d, int* dn, int* rem, int lo, int hi) {
-  int d0 = *d, dn0 = *dn, sn0 = *sn;
+struct ZoomAxis {
+  int64_t s, sn, d, dn, rem;
+};
+
+static void clip_AxisZ(ZoomAxis& a, int64_t lo, int64_t hi) {
+  const int64_t d0 = a.d, dn0 = a.dn, sn0 = a.sn;
   if (d0 < lo) {
-    int64_t k = (int64_t)(lo - d0) * sn0;
-    *sn -= (int)(k / dn0);
-    *s += (int)(k / dn0);
-    *rem = (int)(k % dn0);
-    *dn -= lo - d0;
-    *d = lo;
+    // The caller has refused d0 + dn0 < lo, so the cut is at most dn0
+    // columns and dn0 is positive.
+    int64_t k = (lo - d0) * sn0;
+    a.sn -= k / dn0;
+    a.s += k / dn0;
+    a.rem = k % dn0;
+    a.dn -= lo - d0;
+    a.d = lo;
   }
   if (d0 + dn0 > hi) {
-    int over = d0 + dn0 - hi;
-    *sn -= (int)(((int64_t)over * sn0) / dn0);
-    *dn -= over;
+    int64_t over = d0 + dn0 - hi;
+    a.sn -= clip_MulDiv(over, sn0, dn0);
+    a.dn -= over;
+  }
+}
+
+static int clip_OverhangZ(ZoomAxis& a, int64_t sourceSize) {
+  if (a.sn <= 0 || a.dn <= 0) return 0;
+  if (a.s < 0) {
+    a.d -= clip_MulDiv(a.dn, a.s, a.sn);
+    a.dn = clip_MulDiv(a.s + a.sn, a.dn, a.sn);
+    a.sn = a.s + a.sn;
+    a.s = 0;
+  }
+  if (a.sn <= 0) return 0;
+  if (a.s + a.sn > sourceSize) {
+    a.dn -= clip_MulDiv(a.s + a.sn - sourceSize, a.dn, a.sn);
+    a.sn = sourceSize - a.s;
   }
   return 1;
 }
 
-static int clip_OverhangZ(int* s, int* sn, int* d, int* dn, int sourceSize) {
-  if (*sn <= 0 || *dn <= 0) return 0;
-  if (*s < 0) {
-    *d -= (int)(((int64_t)*dn * *s) / *sn);
-    *dn = (int)(((int64_t)(*s + *sn) * *dn) / *sn);
-    *sn = *s + *sn;
-    *s = 0;
-  }
-  if (*sn <= 0) return 0;
-  if (*s + *sn > sourceSize) {
-    *dn -= (int)(((int64_t)(*s + *sn - sourceSize) * *dn) / *sn);
-    *sn = sourceSize - *s;
-  }
-  return 1;
+static void clip_StoreZ(const ZoomAxis& a, int* s, int* sn, int* d, int* dn, int* rem) {
+  *s = clip_Int(a.s);
+  *sn = clip_Int(a.sn);
+  *d = clip_Int(a.d);
+  *dn = clip_Int(a.dn);
+  *rem = clip_Int(a.rem);
 }
 
 int ClipRectZ(int* sx, int* sy, int* sw, int* sh, int* dx, int* dy, int* dw, int* dh, int* remX, int* remY,
@@ -171,39 +220,54 @@ int ClipRectZ(int* sx, int* sy, int* sw, int* sh, int* dx, int* dy, int* dw, int
   ClipBox b = clip_Box(clip, targetW, targetH);
   *remX = 0;
   *remY = 0;
-  if (*dx > b.R || *dy > b.B || *dx + *dw < b.L || *dy + *dh < b.T) return 0;
-  clip_AxisZ(sx, sw, dx, dw, remX, b.L, b.R);
-  clip_AxisZ(sy, sh, dy, dh, remY, b.T, b.B);
-  if (!clip_OverhangZ(sx, sw, dx, dw, sourceW)) return 0;
-  if (!clip_OverhangZ(sy, sh, dy, dh, sourceH)) return 0;
-  if (*sw == 0 || *sh == 0 || *dw == 0 || *dh == 0) return 0;
+  ZoomAxis ax = {*sx, *sw, *dx, *dw, 0}, ay = {*sy, *sh, *dy, *dh, 0};
+  if (ax.d > b.R || ay.d > b.B || ax.d + ax.dn < b.L || ay.d + ay.dn < b.T) return 0;
+  clip_AxisZ(ax, b.L, b.R);
+  clip_AxisZ(ay, b.T, b.B);
+  int r = clip_OverhangZ(ax, sourceW) && clip_OverhangZ(ay, sourceH);
+  clip_StoreZ(ax, sx, sw, dx, dw, remX);
+  clip_StoreZ(ay, sy, sh, dy, dh, remY);
+  if (!r) return 0;
+  if (ax.sn == 0 || ay.sn == 0 || ax.dn == 0 || ay.dn == 0) return 0;
   const char* me = "ClipRectZ";
-  if (*dx < b.L) clip_Impossible(me);
-  if (*dx + *dw > b.R) clip_Impossible(me);
-  if (*dy < b.T) clip_Impossible(me);
-  if (*dy + *dh > b.B) clip_Impossible(me);
-  return *sw > 0 && *sh > 0 && *dw > 0 && *dh > 0;
+  if (ax.d < b.L) clip_Impossible(me);
+  if (ax.d + ax.dn > b.R) clip_Impossible(me);
+  if (ay.d < b.T) clip_Impossible(me);
+  if (ay.d + ay.dn > b.B) clip_Impossible(me);
+  return ax.sn > 0 && ay.sn > 0 && ax.dn > 0 && ay.dn > 0;
 }
 
 int ClipRect2(int* x, int* y, int* w, int* h, int targetW, int targetH, const ClipArea* clip) {
   ClipBox b = clip_Box(clip, targetW, targetH);
-  if (*x > b.R || *x + *w < b.L) return 0;
-  if (*x < b.L) {
-    *w -= b.L - *x;
-    *x = b.L;
+  int64_t X = *x, Y = *y, W = *w, H = *h;
+  int r = 1;
+  if (X > b.R || X + W < b.L) {
+    r = 0;
+  } else {
+    if (X < b.L) {
+      W -= b.L - X;
+      X = b.L;
+    }
+    if (X + W > b.R) W = b.R - X;
+    if (Y > b.B || Y + H < b.T) {
+      r = 0;
+    } else {
+      if (Y < b.T) {
+        H -= b.T - Y;
+        Y = b.T;
+      }
+      if (Y + H > b.B) H = b.B - Y;
+    }
   }
-  if (*x + *w > b.R) *w = b.R - *x;
-  if (*y > b.B || *y + *h < b.T) return 0;
-  if (*y < b.T) {
-    *h -= b.T - *y;
-    *y = b.T;
-  }
-  if (*y + *h > b.B) *h = b.B - *y;
-  if (*w <= 0 || *h <= 0) return 0;
+  *x = clip_Int(X);
+  *y = clip_Int(Y);
+  *w = clip_Int(W);
+  *h = clip_Int(H);
+  if (!r || W <= 0 || H <= 0) return 0;
   const char* me = "ClipRect2";
-  if (*x < b.L) clip_Impossible(me);
-  if (*x + *w > b.R) clip_Impossible(me);
-  if (*y < b.T) clip_Impossible(me);
-  if (*y + *h > b.B) clip_Impossible(me);
+  if (X < b.L) clip_Impossible(me);
+  if (X + W > b.R) clip_Impossible(me);
+  if (Y < b.T) clip_Impossible(me);
+  if (Y + H > b.B) clip_Impossible(me);
   return 1;
 }

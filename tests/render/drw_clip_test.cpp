@@ -3,6 +3,9 @@
 // against the brute-force model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -272,6 +275,177 @@ TEST(ClipLine, GouraudValuesFollowTheCut) {
   ASSERT_EQ(PRM_ClipLineG(&x0, &y0, &a0, &b0, &c0, &x1, &y1, &a1, &b1, &c1, 640, 480, nullptr), 1);
   EXPECT_EQ(x1, 639);
   EXPECT_EQ(a1, 255 + (255 * (639 - 1279)) / 1279);
+}
+
+// ---- coordinates at the ends of the int range ------------------------------------
+// Every clipper works in 64 bits: sums and products of any two ints of a
+// caller stay exact (the undefined-behaviour sanitizer watches), and what is
+// left to draw always lies inside the clip and the pictures.
+
+const int kMin = INT32_MIN, kMax = INT32_MAX;
+
+TEST(ClipExtreme, WorkedCases) {
+  struct R {
+    const char* name;
+    int dx, sx, w, result, edx, esx, ew;
+    Lines log;
+  };
+  // Horizontal axis of ClipRect on 640 x 480 with a 100 x 100 source; the
+  // vertical axis is the 10 x 10 block at (0, 0) of the source.
+  const R rects[] = {
+      {"BothAtIntMin", kMin, 0, kMin, 0, 0, 0, 0, {}},
+      {"WidthEndsLeftOfClip", kMin, 0, kMax, 0, 0, 0, 0, {}},
+      {"LeftCutCarriesSourcePastIntMax", kMin + 1, kMax, kMax, 0, 0, 0, 0, {kSrcErr}},
+      {"WidthOfIntMax", 10, 0, kMax, 1, 10, 0, 100, {kSrcErr}},
+      {"SourceAtIntMax", 0, kMax, 10, 0, 0, 0, 0, {kSrcErr}},
+      {"SourceAtIntMin", 0, kMin, kMax, 0, 0, 0, 0, {kSrcErr}},
+      {"TargetAtIntMax", kMax, 0, kMax, 0, 0, 0, 0, {}},
+  };
+  for (const R& c : rects) {
+    int dx = c.dx, dy = 0, sx = c.sx, sy = 0, w = c.w, h = 10;
+    LogMark mark;
+    EXPECT_EQ(ClipRect(&dx, &dy, 640, 480, &sx, &sy, 100, 100, &w, &h, nullptr), c.result) << c.name;
+    if (c.result) {
+      EXPECT_EQ(dx, c.edx) << c.name;
+      EXPECT_EQ(sx, c.esx) << c.name;
+      EXPECT_EQ(w, c.ew) << c.name;
+    }
+    EXPECT_EQ(mark.Lines(), c.log) << c.name;
+  }
+
+  // A clip of the whole int range is the target.
+  const ClipArea all = {kMin, kMin, kMax, kMax};
+  int dx = -5, dy = 0, sx = 0, sy = 0, w = 20, h = 20;
+  ASSERT_EQ(ClipRect(&dx, &dy, 640, 480, &sx, &sy, 100, 100, &w, &h, &all), 1);
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(sx, 5);
+  EXPECT_EQ(w, 15);
+
+  // Both widths of ClipRectS2 at the int maximum.
+  dx = 5, dy = 0;
+  int s1x = 0, s1y = 0, w1 = kMax, h1 = 10, s2x = 0, s2y = 0, w2 = kMax, h2 = 10;
+  ASSERT_EQ(ClipRectS2(&dx, &dy, 640, 480, &s1x, &s1y, 100, 100, &w1, &h1, &s2x, &s2y, 50, 50, &w2, &h2, nullptr), 1);
+  EXPECT_EQ(w1, 100);
+  EXPECT_EQ(w2, 50);
+  dx = kMin, w1 = kMin, w2 = 10;
+  EXPECT_EQ(ClipRectS2(&dx, &dy, 640, 480, &s1x, &s1y, 100, 100, &w1, &h1, &s2x, &s2y, 50, 50, &w2, &h2, nullptr), 0);
+
+  // A 1000-column source over int-maximum target columns from x = 10: the
+  // right cut leaves one source column over the 630 visible ones.
+  int zsx = 0, zsy = 0, zsw = 1000, zsh = 10, zdx = 10, zdy = 0, zdw = kMax, zdh = 10, remX = -1, remY = -1;
+  ASSERT_EQ(ClipRectZ(&zsx, &zsy, &zsw, &zsh, &zdx, &zdy, &zdw, &zdh, &remX, &remY, 640, 480, 1000, 1000, nullptr), 1);
+  EXPECT_EQ(zsw, 1);
+  EXPECT_EQ(zdx, 10);
+  EXPECT_EQ(zdw, 630);
+  EXPECT_EQ(remX, 0);
+  zdx = kMin, zdw = kMax;
+  EXPECT_EQ(ClipRectZ(&zsx, &zsy, &zsw, &zsh, &zdx, &zdy, &zdw, &zdh, &remX, &remY, 640, 480, 1000, 1000, nullptr), 0);
+
+  int x = 10, y = -10, fw = kMax, fh = kMax;
+  ASSERT_EQ(ClipRect2(&x, &y, &fw, &fh, 640, 480, nullptr), 1);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(fw, 630);
+  EXPECT_EQ(fh, 480);
+  x = kMin, fw = kMin;
+  EXPECT_EQ(ClipRect2(&x, &y, &fw, &fh, 640, 480, nullptr), 0);
+
+  struct Ln {
+    int x0, y0, x1, y1, result, ex0, ey0, ex1, ey1;
+  };
+  const Ln lines[] = {
+      {kMin, kMin, kMax, kMax, 1, 0, 0, 479, 479},   // the diagonal of the whole int range
+      {-50000, 0, 50000, 100, 1, 0, 50, 639, 51},    // products beyond 32 bits
+      {kMin, 5, kMax, 6, 1, 0, 5, 639, 6},
+      {kMin, kMin, kMin, kMax, 0},                   // vertical, left of the picture
+  };
+  for (const Ln& c : lines) {
+    int x0 = c.x0, y0 = c.y0, x1 = c.x1, y1 = c.y1;
+    int r = PRM_ClipLine(&x0, &y0, &x1, &y1, 640, 480, nullptr);
+    EXPECT_EQ(r, c.result) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+    if (r && c.result) {
+      EXPECT_EQ(x0, c.ex0);
+      EXPECT_EQ(y0, c.ey0);
+      EXPECT_EQ(x1, c.ex1);
+      EXPECT_EQ(y1, c.ey1);
+    }
+  }
+  // A clip whose right and bottom are the int minimum leaves nothing.
+  const ClipArea none = {0, 0, kMin, kMin};
+  int x0 = 0, y0 = 0, x1 = 10, y1 = 10;
+  EXPECT_EQ(PRM_ClipLine(&x0, &y0, &x1, &y1, 640, 480, &none), 0);
+  // Colour values at the ends of the int range move by half their span.
+  x0 = -100, y0 = 0, x1 = 100, y1 = 0;
+  int a0 = kMin, b0 = 0, c0 = 0, a1 = kMax, b1 = 0, c1 = 0;
+  ASSERT_EQ(PRM_ClipLineG(&x0, &y0, &a0, &b0, &c0, &x1, &y1, &a1, &b1, &c1, 640, 480, nullptr), 1);
+  EXPECT_EQ(a0, -1);
+  EXPECT_EQ(a1, kMax);
+}
+
+const int kExtremes[] = {kMin, kMin + 1, -1000000, -46341, -1, 0, 1, 50, 46341, 1000000, kMax - 1, kMax};
+const ClipArea kExtremeClips[] = {{0, 0, 640, 480}, {kMin, kMin, kMax, kMax}, {kMax, kMax, kMin, kMin},
+                                  {-10, 20, 300, 200}};
+
+bool NoImpossible(const LogMark& mark) {
+  for (const std::string& l : mark.Lines())
+    if (l.rfind("まぢデスか", 0) == 0) return false;
+  return true;
+}
+
+TEST(ClipExtreme, RectanglesLeftToDrawLieInsideTheClipAndThePictures) {
+  for (const ClipArea& clip : kExtremeClips) {
+    const int L = std::max(clip.left, 0), T = std::max(clip.top, 0), R = std::min(clip.right, 640),
+              B = std::min(clip.bottom, 480);
+    LogMark mark;
+    for (int d : kExtremes)
+      for (int s : kExtremes)
+        for (int n : kExtremes) {
+          int dx = d, dy = d, sx = s, sy = s, w = n, h = n;
+          if (ClipRect(&dx, &dy, 640, 480, &sx, &sy, 100, 80, &w, &h, &clip)) {
+            ASSERT_TRUE(dx >= L && w > 0 && dx + w <= R && sx >= 0 && sx + w <= 100) << d << " " << s << " " << n;
+            ASSERT_TRUE(dy >= T && h > 0 && dy + h <= B && sy >= 0 && sy + h <= 80) << d << " " << s << " " << n;
+          }
+          int x = d, y = s, fw = n, fh = n;
+          if (ClipRect2(&x, &y, &fw, &fh, 640, 480, &clip))
+            ASSERT_TRUE(x >= L && fw > 0 && x + fw <= R && y >= T && fh > 0 && y + fh <= B) << d << " " << s << " " << n;
+          for (int m : kExtremes) {
+            int s1x = s, s1y = s, w1 = n, h1 = n, s2x = m, s2y = m, w2 = m, h2 = n;
+            dx = d, dy = d;
+            if (ClipRectS2(&dx, &dy, 640, 480, &s1x, &s1y, 100, 80, &w1, &h1, &s2x, &s2y, 60, 90, &w2, &h2, &clip)) {
+              ASSERT_TRUE(dx >= L && w1 > 0 && w2 > 0 && dx + w1 <= R && dx + w2 <= R) << d << " " << s << " " << n;
+              ASSERT_TRUE(s1x >= 0 && s1x + w1 <= 100 && s2x >= 0 && s2x + w2 <= 60) << d << " " << s << " " << n;
+              ASSERT_TRUE(dy >= T && dy + h1 <= B && s1y >= 0 && s1y + h1 <= 80 && s2y >= 0 && s2y + h2 <= 90);
+            }
+            int zsx = s, zsy = s, zsw = m, zsh = m, zdx = d, zdy = d, zdw = n, zdh = n, remX, remY;
+            if (ClipRectZ(&zsx, &zsy, &zsw, &zsh, &zdx, &zdy, &zdw, &zdh, &remX, &remY, 640, 480, 100, 80, &clip)) {
+              ASSERT_TRUE(zdx >= L && zdw > 0 && zdx + zdw <= R && zdy >= T && zdh > 0 && zdy + zdh <= B)
+                  << d << " " << s << " " << n << " " << m;
+              ASSERT_TRUE(zsx >= 0 && zsw > 0 && zsx + zsw <= 100 && zsy >= 0 && zsh > 0 && zsy + zsh <= 80) << d << " " << s << " " << n << " " << m;
+            }
+          }
+        }
+    EXPECT_TRUE(NoImpossible(mark));
+  }
+}
+
+TEST(ClipExtreme, LinesLeftToDrawEndInsideTheClip) {
+  for (const ClipArea& clip : kExtremeClips) {
+    const int L = std::max(clip.left, 0), T = std::max(clip.top, 0), R = std::min(clip.right, 640),
+              B = std::min(clip.bottom, 480);
+    for (int x0 : kExtremes)
+      for (int y0 : kExtremes)
+        for (int x1 : kExtremes)
+          for (int y1 : kExtremes) {
+            int a = x0, b = y0, c = x1, d = y1;
+            if (PRM_ClipLine(&a, &b, &c, &d, 640, 480, &clip))
+              ASSERT_TRUE(a >= L && a < R && b >= T && b < B && c >= L && c < R && d >= T && d < B)
+                  << x0 << "," << y0 << " " << x1 << "," << y1;
+            int p = x0, q = y0, r = x1, t = y1, v0 = y1, g0 = kMin, k0 = kMax, v1 = x0, g1 = kMax, k1 = kMin;
+            if (PRM_ClipLineG(&p, &q, &v0, &g0, &k0, &r, &t, &v1, &g1, &k1, 640, 480, &clip))
+              ASSERT_TRUE(p >= L && p < R && q >= T && q < B && r >= L && r < R && t >= T && t < B)
+                  << x0 << "," << y0 << " " << x1 << "," << y1;
+          }
+  }
 }
 
 // ---- edge walkers -------------------------------------------------------------
