@@ -8,6 +8,7 @@
 
 #include "game/render/drw_ff.h"
 #include "game/render/drw_poly4.h"
+#include "game/render/drw_tt.h"
 #include "game/render/prm.h"
 #include "game/render/prm_poly.h"
 #include "game/render/render.h"
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClipArea clip = {in.Coord(), in.Coord(), in.Coord(), in.Coord()};
   const ClipArea* cp = (in.U8() & 3) == 0 ? nullptr : &clip;
   const uint32_t modeWord = in.U32();
-  const int kind = in.U8() % 9;
+  const int kind = in.U8() % 10;
   int c[8];
   for (int& v : c) v = in.Coord();
   int col[12];
@@ -84,6 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DRW_SetParamQuad(&ctx, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], in.Coord(), in.Coord(), in.Coord(),
                        in.Coord(), in.Coord(), in.Coord(), in.Coord(), in.Coord());
       DRW_DrawPOLY4_FF(ctx);
+      break;
+    }
+    case 7: {
+      // The 32-bit image-to-image family in any mode (Blur radius and all).
+      static uint8_t tdst[50 * 40 * 4], tsrc[37 * 29 * 4];
+      for (size_t i = 0; i < sizeof tsrc; i++) tsrc[i] = (uint8_t)(i * 11);
+      ImageT td{tdst, 50, 40}, ts{tsrc, 37, 29};
+      DrawContext ctx;
+      const int keys[4] = {-1, -2, -3, 0x000B16};
+      DRW_SetParam(&ctx, IMG_FMT_T, &td, c[0], c[1], c[2] & 0xFF, c[3] & 0xFF, IMG_FMT_T, &ts, c[4], c[5], ts.width,
+                   ts.height, 0, nullptr, 0, 0, 0, 0, col[0], col[1], col[2], keys[col[3] & 3], cp,
+                   DRW_ModeWord(modeWord % 42, modeWord >> 16), 0, (col[4] & 3) << 4);
+      DRW_DrawBMP_TT(ctx);
       break;
     }
     default: {

@@ -15,6 +15,7 @@
 #include "game/shell/sys_rand.h"
 #include "game/shell/sys_util.h"
 #include "tests/support/ref_blend.h"
+#include "tests/support/ref_ft.h"
 #include "tests/support/ref_trans.h"
 
 namespace {
@@ -316,6 +317,43 @@ TEST(TtZoom, DoublingAndSmoothing) {
   for (int x = 0; x < 20; x++) EXPECT_EQ(memcmp(sm.At(x, 0), "\0\0\0\0", 4), 0);  // first source row not drawn
   const uint8_t *c = src.At(4, 2), *l = src.At(3, 2), *u = src.At(4, 1);
   EXPECT_EQ(sm.At(8, 4)[1], (uint8_t)((u[1] >> 2) + 2 * (c[1] >> 2) + (l[1] >> 2)));
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes 0..2 of the blend modes follow the rules for premultiplied sources
+// exactly as the 24-bit family of 32-bit pictures does.
+TEST(TtModes, ColourBytesMatchTheRulesForPremultipliedSources) {
+  InitTables();
+  const ref::Pic srcT = ref::MakePicT(41, 29, 5, 0x123456);
+  const unsigned modes[] = {0, 1, 2, 3, 4, 8, 10, 11, 12, 13, 5, 41};
+  for (unsigned mode : modes)
+    for (unsigned level : {1u, 128u, 255u})
+      for (int32_t key : {-1, -2, 0x123456})
+        for (int toned = 0; toned < 2; toned++)
+          for (int flags : {0, 0x30}) {
+            ref::Blit b;
+            b.x = 2, b.y = 1, b.w = 37, b.h = 25, b.sx = 3, b.sy = 2, b.sw = srcT.w, b.sh = srcT.h;
+            b.key = key, b.mode = mode, b.level = level, b.flags = flags;
+            if (toned) b.toneR = 200, b.toneG = 90, b.toneB = 30;
+            Pic32 dst(44, 30, 6);
+            ref::Pic want24;
+            want24.w = 44, want24.h = 30, want24.bpp = 3;
+            for (size_t i = 0; i < 44 * 30; i++)
+              for (int c = 0; c < 3; c++) want24.px.push_back(dst.px[i * 4 + c]);
+            ref::DrawFT(want24, srcT, b);
+            ref::Pic s = srcT;
+            ImageT sv{s.px.data(), s.w, s.h}, dv = dst.View();
+            int tone[3] = {b.toneR, b.toneG, b.toneB};
+            Draw(&dv, &sv, b.x, b.y, b.w, b.h, b.sx, b.sy, tone, key, nullptr, mode, level, flags);
+            for (size_t i = 0; i < 44 * 30; i++)
+              for (int c = 0; c < 3; c++)
+                ASSERT_EQ(dst.px[i * 4 + c], want24.px[i * 3 + c])
+                    << "mode " << mode << " level " << level << " key " << key << " toned " << toned << " flags "
+                    << flags << " pixel " << i % 44 << "," << i / 44;
+          }
 }
 
 }  // namespace

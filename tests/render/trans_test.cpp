@@ -331,3 +331,32 @@ TEST(TransFT, OtherTransitionModesDrawAsCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// An 8-bit picture draws the warps as nothing, except a level whose low
+// byte is 0, which is drawn by Copy.
+TEST(TransFB, WarpsDrawNothingButLowByteZeroCopies) {
+  InitTables();
+  ImageB b{};
+  IMG_Alloc_B(&b, 40, 30, 0);
+  for (int i = 0; i < 40 * 30; i++) b.indices[i] = (uint8_t)(i * 7);
+  for (int i = 0; i < 256; i++) b.palette[i] = (uint32_t)(i * 0x030507) & 0xFFFFFF;
+  auto draw = [&](unsigned mode, unsigned level) {
+    ref::Pic p = ref::MakePic(40, 30, 3, 9);
+    ImageF d = View(p);
+    DrawContext c;
+    DRW_SetParam(&c, IMG_FMT_F, &d, 0, 0, 40, 30, IMG_FMT_B, &b, 0, 0, 40, 30, 0, nullptr, 0, 0, 0, 0, 128, 128, 128,
+                 -1, nullptr, DRW_ModeWord(mode, level), 0, 0);
+    DRW_DrawBMP_FB(c);
+    return p;
+  };
+  const ref::Pic untouched = ref::MakePic(40, 30, 3, 9);
+  EXPECT_EQ(FirstDiff(draw(17, 0x0140), untouched), -1);
+  EXPECT_EQ(FirstDiff(draw(18, 0x0140), untouched), -1);
+  EXPECT_EQ(FirstDiff(draw(17, 0x0300), draw(0, 0)), -1);
+  EXPECT_NE(FirstDiff(draw(0, 0), untouched), -1);
+  IMG_Free_B(&b);
+}
+
+}  // namespace
