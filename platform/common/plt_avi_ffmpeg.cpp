@@ -85,7 +85,12 @@ struct PltAviGetFrame {
   int width, height, bytesPerPixel;
   AVPixelFormat outFormat;
   std::vector<uint8_t> pixels;
-  int32_t last;        // index of the frame in pixels, -1 none
+  int32_t last;        // index the pixels answer for, -1 none
+  int32_t length;      // frames of the stream header
+  AVFrame* prev;       // a decoded frame before the one asked
+  AVFrame* pending;    // a decoded frame after the one asked (next call)
+  int64_t pendingAt;   // its index, -1 none
+  int64_t position;    // index of the last frame the decoder gave, -1 none
   bool ended;          // the decoder has given all it had
 };
 
@@ -130,6 +135,8 @@ void FreeGetFrame(PltAviGetFrame* g) {
   if (!g) return;
   sws_freeContext(g->sws);
   av_frame_free(&g->frame);
+  av_frame_free(&g->prev);
+  av_frame_free(&g->pending);
   av_packet_free(&g->packet);
   avcodec_free_context(&g->codec);
   avformat_close_input(&g->format);
@@ -137,8 +144,7 @@ void FreeGetFrame(PltAviGetFrame* g) {
 }
 
 // Converts the decoded frame into the packed output buffer.
-bool ConvertFrame(PltAviGetFrame* g) {
-  AVFrame* fr = g->frame;
+bool ConvertFrame(PltAviGetFrame* g, const AVFrame* fr) {
   g->sws = sws_getCachedContext(g->sws, fr->width, fr->height, (AVPixelFormat)fr->format, g->width, g->height,
                                 g->outFormat, SWS_BICUBIC, nullptr, nullptr, nullptr);
   if (!g->sws) return false;
@@ -288,7 +294,12 @@ PltAviGetFrame* PLT_AviGetFrameOpen(PltAviFile* file, uint32_t index, const PltA
   g->codec->thread_count = 1;
   g->packet = av_packet_alloc();
   g->frame = av_frame_alloc();
-  if (!g->packet || !g->frame || avcodec_open2(g->codec, dec, nullptr) < 0) {
+  g->prev = av_frame_alloc();
+  g->pending = av_frame_alloc();
+  g->pendingAt = -1;
+  g->position = -1;
+  g->length = (int32_t)file->streams[index].info.length;
+  if (!g->packet || !g->frame || !g->prev || !g->pending || avcodec_open2(g->codec, dec, nullptr) < 0) {
     FreeGetFrame(g);
     return nullptr;
   }
@@ -299,37 +310,64 @@ PltAviGetFrame* PLT_AviGetFrameOpen(PltAviFile* file, uint32_t index, const PltA
 }
 
 const uint8_t* PLT_AviGetFrame(PltAviGetFrame* g, int32_t frame, uint32_t* imageSize) {
-  if (!g || frame < 0) return nullptr;
-  if (frame == g->last) {
-    if (imageSize) *imageSize = (uint32_t)g->pixels.size();
-    return g->pixels.data();
-  }
+  if (!g || frame < 0 || frame >= g->length) return nullptr;
+  if (imageSize) *imageSize = (uint32_t)g->pixels.size();
+  if (frame == g->last) return g->pixels.data();
   // Going back, or far ahead: from the key frame at or before the frame.
-  if (frame < g->last || frame > g->last + 32 || g->last < 0) {
+  if (g->last < 0 || frame < g->last || frame > g->last + 32) {
     if (av_seek_frame(g->format, g->stream, frame, AVSEEK_FLAG_BACKWARD) < 0 &&
         av_seek_frame(g->format, g->stream, 0, AVSEEK_FLAG_BACKWARD) < 0)
       return nullptr;
     avcodec_flush_buffers(g->codec);
+    av_frame_unref(g->pending);
+    g->pendingAt = -1;
+    g->position = -1;
     g->ended = false;
     g->last = -1;
   }
+  bool havePrev = false;
+  av_frame_unref(g->prev);
   for (;;) {
-    if (!DecodeNext(g)) return nullptr;
-    int64_t at = FrameIndex(g->frame);
-    if (at == AV_NOPTS_VALUE) at = g->last + 1;
+    int64_t at;
+    if (g->pendingAt >= 0) {
+      av_frame_move_ref(g->frame, g->pending);
+      at = g->pendingAt;
+      g->pendingAt = -1;
+    } else if (DecodeNext(g)) {
+      at = FrameIndex(g->frame);
+      if (at == AV_NOPTS_VALUE || at <= g->position) at = g->position + 1;
+    } else {
+      // Past the last frame the decoder gives (null frames at the end):
+      // the frame before stands for it.
+      if (havePrev && !ConvertFrame(g, g->prev)) return nullptr;
+      if (!havePrev && g->last < 0) return nullptr;
+      g->last = frame;
+      return g->pixels.data();
+    }
+    g->position = at;
     if (at < frame) {
-      g->last = (int32_t)at;
-      av_frame_unref(g->frame);
+      av_frame_unref(g->prev);
+      av_frame_move_ref(g->prev, g->frame);
+      havePrev = true;
       continue;
     }
-    bool good = ConvertFrame(g);
-    av_frame_unref(g->frame);
+    bool good = true;
+    if (at == frame) {
+      good = ConvertFrame(g, g->frame);
+      av_frame_unref(g->frame);
+    } else {
+      // The frame asked is a null frame (no data in the file): it repeats
+      // the one before; the decoded one is kept for its own turn.
+      av_frame_move_ref(g->pending, g->frame);
+      g->pendingAt = at;
+      if (havePrev) good = ConvertFrame(g, g->prev);
+      else if (g->last < 0) good = ConvertFrame(g, g->pending);
+    }
+    av_frame_unref(g->prev);
     if (!good) return nullptr;
-    g->last = (int32_t)at;
-    break;
+    g->last = frame;
+    return g->pixels.data();
   }
-  if (imageSize) *imageSize = (uint32_t)g->pixels.size();
-  return g->pixels.data();
 }
 
 void PLT_AviGetFrameClose(PltAviGetFrame* g) { FreeGetFrame(g); }

@@ -127,6 +127,32 @@ TEST_F(PltAviTest, FrameSevenAfterFrameZeroEqualsSequentialDecoding) {
   PLT_AviFileRelease(f);
 }
 
+TEST_F(PltAviTest, NullFramesRepeatTheFrameBefore) {
+  // Frames 3 and 6 dropped: the file keeps empty chunks in their place.
+  ASSERT_TRUE(AviFixture_Make("d.avi", "-f lavfi -i testsrc=size=32x24:rate=10:duration=1 "
+                                       "-vf select='not(eq(n\\,3)+eq(n\\,6))' -vsync passthrough -c:v cinepak"));
+  // The frames the file holds: 0, 1, 2, 4, 5, 7, 8, 9.
+  std::vector<uint8_t> ref = AviFixture_Decode("d.avi", 32, 24, "bgr24", "-vsync passthrough");
+  const size_t n = 32 * 24 * 3;
+  ASSERT_EQ(ref.size(), n * 8);
+  const int held[10] = {0, 1, 2, 2, 3, 4, 4, 5, 6, 7};  // reference frame of each index
+  PltAviFile* f = Open("d.avi");
+  ASSERT_NE(f, nullptr);
+  PltAviStreamInfo si;
+  ASSERT_EQ(PLT_AviStreamInfo(f, 0, &si), 0);
+  ASSERT_EQ(si.length, 10u);
+  PltAviFrameFormat want = {40, 32, 24, 1, 24, 0, 0};
+  PltAviGetFrame* g = PLT_AviGetFrameOpen(f, 0, &want);
+  ASSERT_NE(g, nullptr);
+  for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 3, 2, 4, 6, 9, 6}) {
+    const uint8_t* p = PLT_AviGetFrame(g, i, nullptr);
+    ASSERT_NE(p, nullptr) << i;
+    EXPECT_EQ(memcmp(p, &ref[n * held[i]], n), 0) << "frame " << i;
+  }
+  PLT_AviGetFrameClose(g);
+  PLT_AviFileRelease(f);
+}
+
 TEST_F(PltAviTest, BottomUpSwitchReversesTheRows) {
   ASSERT_TRUE(AviFixture_MakeVideo("r.avi", 64, 48, 15, 2, "-c:v rawvideo -pix_fmt bgr24"));
   std::vector<uint8_t> ref = AviFixture_Decode("r.avi", 64, 48, "bgr24");

@@ -29,10 +29,11 @@ bool AviFixture_MakeVideo(const std::string& out, int w, int h, int rate, int fr
   return AviFixture_Make(out, args);
 }
 
-std::vector<uint8_t> AviFixture_Decode(const std::string& path, int w, int h, const std::string& pixfmt) {
+std::vector<uint8_t> AviFixture_Decode(const std::string& path, int w, int h, const std::string& pixfmt,
+                                       const std::string& extra) {
   std::string raw = path + "." + pixfmt + "." + std::to_string(w) + "x" + std::to_string(h) + ".raw";
   std::string cmd = "timeout 120 ffmpeg -hide_banner -nostdin -v error -y -sws_flags bicubic -i '" + path +
-                    "' -map 0:v:0 -f rawvideo -pix_fmt " + pixfmt + " -s " + std::to_string(w) + "x" +
+                    "' -map 0:v:0 " + extra + " -f rawvideo -pix_fmt " + pixfmt + " -s " + std::to_string(w) + "x" +
                     std::to_string(h) + " '" + raw + "'";
   std::vector<uint8_t> out;
   if (system(cmd.c_str()) != 0) return out;

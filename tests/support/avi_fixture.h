@@ -17,4 +17,7 @@ bool AviFixture_MakeVideo(const std::string& out, int w, int h, int rate, int fr
                           const std::string& pre = "", const std::string& post = "");
 // Every frame of the file decoded by ffmpeg at w x h in the pixel format
 // ("rgb555le", "bgr24", "bgr0"), top row first, frames one after another.
-std::vector<uint8_t> AviFixture_Decode(const std::string& path, int w, int h, const std::string& pixfmt);
+// `extra` goes before the output (e.g. "-vsync passthrough": only the
+// frames the file holds, no repeats).
+std::vector<uint8_t> AviFixture_Decode(const std::string& path, int w, int h, const std::string& pixfmt,
+                                       const std::string& extra = "");
