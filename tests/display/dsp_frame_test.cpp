@@ -328,3 +328,24 @@ TEST_F(Frame, ThirtyTwoBitPicturesWithAlphaAndTheScreenSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Frame32, CaptureAtThirtyTwoBitsCopiesTheFrameShownLast) {
+  DRW_InitTables();
+  std::vector<uint8_t> px(640 * 480 * 4);
+  for (size_t i = 0; i < px.size(); i++) px[i] = (uint8_t)(i * 13 + 7);
+  const std::vector<uint8_t> before = px;
+  ImageT screen = {px.data(), 640, 480};
+  DSP_CreateSlot(1, IMG_FMT_T, 10, 10);  // an opaque black square drawn after the copy
+  for (int i = 0; i < 100; i++) g_BitmapSlots[1].image32.pixels[i * 4 + 3] = 255;
+  DSP_SetBmpSprite(0, 1, 0, 1, -1);
+  DSP_CaptureScreen(12, 32);
+  DSP_Render(&screen, 32);
+  ASSERT_EQ(g_BitmapSlots[12].format, (uint32_t)IMG_FMT_T);
+  EXPECT_EQ(memcmp(g_BitmapSlots[12].image32.pixels, before.data(), before.size()), 0);
+  EXPECT_EQ(px[0], 0);  // the sprite was drawn over the frame afterwards
+  DSP_ClearAll();
+}
+
+}  // namespace
