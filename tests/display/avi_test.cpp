@@ -106,6 +106,28 @@ TEST_F(AviTest, FifteenPerSecondChangesFrameEveryFourthOrFifthRender) {
   EXPECT_EQ(changes, (std::vector<int>{5, 9, 13, 17, 21}));
 }
 
+TEST_F(AviTest, ClockWrapIsHarmless) {
+  Make("a.avi", 30);
+  FakeSetTime(0xFFFFFFF0u);
+  ASSERT_EQ(DSP_OpenAvi(0, 20, W, H, 24, "a.avi"), 1);
+  RenderAt(0xFFFFFFF0u + 134);  // past the wrap
+  EXPECT_EQ(DSP_GetAviFrame(0), 2);
+  EXPECT_EQ(DSP_GetAviState(0), 1);
+}
+
+TEST_F(AviTest, SixteenBitSlotHoldsX1R5G5B5Frames) {
+  Make("a.avi", 10);
+  std::vector<uint8_t> ref = AviFixture_Decode("mov/a.avi", W, H, "rgb555le");
+  ASSERT_EQ(DSP_OpenAvi(0, 20, W, H, 16, "a.avi"), 1);
+  RenderAt(kStart + 201);
+  ASSERT_EQ(DSP_GetAviFrame(0), 3);
+  ImageSlot* s = DSP_Slot(20);
+  ASSERT_EQ((int)s->format, IMG_FMT_H);
+  ASSERT_EQ(s->image16.width, W);
+  const uint16_t* want = (const uint16_t*)&ref[(size_t)W * H * 2 * 3];
+  for (int i = 0; i < W * H; i++) ASSERT_EQ(s->image16.pixels[i] & 0x7FFF, want[i] & 0x7FFF) << i;
+}
+
 TEST_F(AviTest, FrameSevenRightAfterFrameZeroEqualsSequentialDecoding) {
   Make("k.avi", 20);
   std::vector<uint8_t> ref = AviFixture_Decode("mov/k.avi", W, H, "bgr24");
