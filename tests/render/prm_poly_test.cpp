@@ -251,7 +251,9 @@ TEST(PolyExamples, ExtremeCornersStayInTheClip) {
         PRM_DrawF3_F(&tq, a, b, k, a, b, k, &c, 255, 0, 0, 0);
         for (int y = 0; y < 100; y++)
           for (int x = 0; x < 200; x++)
-            if (x < 10 || x >= 190 || y < 10 || y >= 90) ASSERT_EQ(memcmp(q.At(x, y), p.At(x, y), 3), 0);
+            if (x < 10 || x >= 190 || y < 10 || y >= 90) {
+              ASSERT_EQ(memcmp(q.At(x, y), p.At(x, y), 3), 0);
+            }
       }
   (void)t;
 }

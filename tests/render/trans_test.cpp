@@ -272,7 +272,9 @@ TEST(TransExamples, WarpRemainderLeftUndrawnAtFullAmplitude) {
       sc.Draw(mode, 77 * 256 + 255, flags);
       for (int y = 0; y < 75; y++)
         for (int x = 0; x < 101; x++)
-          if (x >= 96 || y >= 72) ASSERT_EQ(memcmp(sc.dst.At(x, y), before.At(x, y), 3), 0) << x << "," << y;
+          if (x >= 96 || y >= 72) {
+            ASSERT_EQ(memcmp(sc.dst.At(x, y), before.At(x, y), 3), 0) << x << "," << y;
+          }
     }
 }
 
