@@ -357,3 +357,39 @@ TEST(TtModes, ColourBytesMatchTheRulesForPremultipliedSources) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opaque, untoned waves and warps place the same pixels as the 24-bit
+// family: the colour bytes agree with family FF's draw of the same picture.
+TEST(TtWaves, GeometryMatchesThe24BitFamily) {
+  InitTables();
+  const int W = 97, H = 73;
+  Pic32 src(W, H, 8);
+  ref::Pic src24;
+  src24.w = W, src24.h = H, src24.bpp = 3;
+  for (int i = 0; i < W * H; i++)
+    for (int c = 0; c < 3; c++) src24.px.push_back(src.px[i * 4 + c]);
+  int neutral[3] = {128, 128, 128};
+  for (unsigned mode : {17u, 19u, 21u})
+    for (unsigned level : {0x0001u, 0x30FFu, 0xC880u, 0x0100u})
+      for (int flags : {0, 0x10, 0x20, 0x30}) {
+        Pic32 dst(90, 70, 9);
+        ref::Pic want;
+        want.w = 90, want.h = 70, want.bpp = 3;
+        for (int i = 0; i < 90 * 70; i++)
+          for (int c = 0; c < 3; c++) want.px.push_back(dst.px[i * 4 + c]);
+        ref::Blit b;
+        b.x = 3, b.y = 2, b.w = 85, b.h = 66, b.sx = 5, b.sy = 4, b.sw = W, b.sh = H;
+        b.mode = mode, b.level = level, b.flags = flags;
+        ref::DrawTransFF(want, src24, b);
+        ImageT s = src.View(), d = dst.View();
+        Draw(&d, &s, b.x, b.y, b.w, b.h, b.sx, b.sy, neutral, -1, nullptr, mode, level, flags);
+        for (int i = 0; i < 90 * 70; i++)
+          for (int c = 0; c < 3; c++)
+            ASSERT_EQ(dst.px[i * 4 + c], want.px[i * 3 + c])
+                << "mode " << mode << " level " << level << " flags " << flags << " at " << i % 90 << "," << i / 90;
+      }
+}
+
+}  // namespace
