@@ -75,17 +75,20 @@ inline bool DRW_DissolveCell(int level, int c, int r) { return g_DissolveMasks[l
 // ---- rules for premultiplied sources with 0 < a < 255 (key -2) -----------------------
 // s is the stored (premultiplied) byte; v2 = T[tone][P[a][s]], the toned
 // colour before premultiplication. At a = 0 the pixel is skipped, at
-// a = 255 the rules above apply unchanged.
+// a = 255 the rules above apply unchanged. These are the only over rules of
+// premultiplied pixels: every family (FT, the two-image edges, the zoom
+// copy) uses them. Every over sum saturates at 255: the sums of a stored
+// byte saturate through g_SatAddTable (a colour above its alpha, from a
+// picture that was never premultiplied, would otherwise wrap), and the
+// toned sums, premultiplied again through A[a][.] and A[255 - a][.], stay
+// below 255 by construction.
 
 // The colour before premultiplication.
 inline uint8_t DRW_Unpremul(int a, uint8_t s) { return g_UnpremulTable[a][s]; }
 // The colour of a toned premultiplied pixel, premultiplied again.
 inline uint8_t DRW_Premul(int a, uint8_t v) { return g_AlphaMulTable[a][v]; }
 
-// Copy (and the drawn pixels of Dither and Dissolve). A premultiplied source
-// keeps the sum within 255; a colour above its alpha (an unmultiplied
-// picture) saturates instead of wrapping, in this rule and in the other
-// neutral-tone sums below.
+// Copy (and the drawn pixels of Dither and Dissolve): s + A[255 - a][d].
 inline uint8_t DRW_PremulCopy(uint8_t d, uint8_t s, int a) { return g_SatAddTable[s + g_AlphaMulTable[255 - a][d]]; }
 inline uint8_t DRW_PremulCopyToned(uint8_t d, uint8_t v2, int a) {
   return (uint8_t)(g_AlphaMulTable[a][v2] + g_AlphaMulTable[255 - a][d]);

@@ -15,7 +15,7 @@ struct FtAlpha {
           if (T)
             d[i] = DRW_PremulAlphaToned(d[i], wk.toneRow[i][DRW_Unpremul(a, s[i])], a, level);
           else
-            d[i] = DRW_FtOverAlpha(d[i], s[i], a, level);
+            d[i] = DRW_PremulAlpha(d[i], s[i], a, level);
         }
         return;
       }
@@ -34,7 +34,7 @@ struct FtMono {
       if (K == FT_KEY_ALPHA && a != 255) {
         for (int i = 0; i < 3; ++i) {
           uint8_t m = DRW_BlendMono(s[i], y, level);
-          d[i] = T ? DRW_PremulMonoToned(d[i], m, a, wk.tone[i]) : DRW_FtOverMono(d[i], m, a);
+          d[i] = T ? DRW_PremulMonoToned(d[i], m, a, wk.tone[i]) : DRW_PremulMono(d[i], m, a);
         }
         return;
       }

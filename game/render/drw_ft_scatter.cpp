@@ -39,7 +39,7 @@ void FtScatterRun(const FtWalk& wk) {
             if (T)
               d[i] = DRW_PremulScatterToned(d[i], wk.toneRow[i][DRW_Unpremul(a, s[i])], a, level);
             else
-              d[i] = DRW_FtOverScatter(d[i], s[i], a, level);
+              d[i] = DRW_PremulScatter(d[i], s[i], a, level);
           }
         } else {
           for (int i = 0; i < 3; ++i) d[i] = DRW_BlendScatter(d[i], T ? wk.toneRow[i][s[i]] : s[i], level);

@@ -106,26 +106,6 @@ inline void DRW_FtRun(const FtWalk& wk) {
   }
 }
 
-// ---- over sums of a premultiplied source ----------------------------------------
-// A premultiplied colour never exceeds its alpha, so these sums stay within
-// 255; a picture whose colour does exceed its alpha (a loader that did not
-// premultiply) saturates at 255 instead of wrapping.
-
-// Copy at partial alpha a: s + A[255 - a][d].
-inline uint8_t DRW_FtOverCopy(uint8_t d, uint8_t s, int a) { return g_SatAddTable[s + g_AlphaMulTable[255 - a][d]]; }
-// Alpha at level 1..255 and partial alpha a: A[L][s] + A[255 - A[L][a]][d].
-inline uint8_t DRW_FtOverAlpha(uint8_t d, uint8_t s, int a, int level) {
-  int t = g_AlphaMulTable[level][a];
-  return g_SatAddTable[g_AlphaMulTable[level][s] + g_AlphaMulTable[255 - t][d]];
-}
-// Mono grey-blend m over the target at partial alpha a.
-inline uint8_t DRW_FtOverMono(uint8_t d, uint8_t m, int a) { return g_SatAddTable[m + g_AlphaMulTable[255 - a][d]]; }
-// Scatter at level 1..255 and partial alpha a, at the target pixel.
-inline uint8_t DRW_FtOverScatter(uint8_t d, uint8_t s, int a, int level) {
-  int h = g_AlphaMulTable[256 - level][a];
-  return g_SatAddTable[g_AlphaMulTable[256 - level][s] + g_AlphaMulTable[255 - h][d]];
-}
-
 // The copy rule of one FT pixel that the key let through: the (toned)
 // stored colour, or at partial alpha the colour laid over the target.
 template <int K, bool T>
@@ -137,7 +117,7 @@ inline void DRW_FtCopyPixel(const FtWalk& wk, uint8_t* d, const uint8_t* s) {
         if constexpr (T)
           d[i] = DRW_PremulCopyToned(d[i], wk.toneRow[i][DRW_Unpremul(a, s[i])], a);
         else
-          d[i] = DRW_FtOverCopy(d[i], s[i], a);
+          d[i] = DRW_PremulCopy(d[i], s[i], a);
       }
       return;
     }

@@ -21,7 +21,7 @@ void ZoomCopyT(const ZoomWalk& z, int key, const uint8_t* const* tone) {
           if constexpr (T)
             d[i] = DRW_PremulCopyToned(d[i], tone[i][DRW_Unpremul(a, s[i])], a);
           else
-            d[i] = DRW_FtOverCopy(d[i], s[i], a);
+            d[i] = DRW_PremulCopy(d[i], s[i], a);
         }
         return;
       }

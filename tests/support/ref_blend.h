@@ -55,7 +55,8 @@ struct Blit {
 // order; d is updated.
 void PixelPlain(int mode, int level, const uint8_t* s, const int* toneBGR, uint8_t* d);
 // One pixel of a premultiplied source (B, G, R, A) with key -2: alpha 0 is
-// skipped, 255 uses PixelPlain, others the premultiplied rules. `toned`
+// skipped, 255 uses PixelPlain, others the premultiplied rules, whose over
+// sums saturate at 255 (a colour above its alpha never wraps). `toned`
 // says whether the draw's tone is other than neutral.
 void PixelPremul(int mode, int level, const uint8_t* s, const int* toneBGR, bool toned, uint8_t* d);
 

@@ -33,27 +33,6 @@ Pic MakePicT(int w, int h, uint32_t seed, uint32_t keyColour) {
   return p;
 }
 
-void PixelPremulSat(int mode, int level, const uint8_t* s, const int* tone, bool toned, uint8_t* d) {
-  int a = s[3];
-  if (a == 0) return;
-  bool over = !toned && (mode == 0 || mode == 12 || mode == 13 || mode == 10 || mode == 11 || mode == 15);
-  if (a == 255 || !over) {
-    PixelPremul(mode, level, s, tone, toned, d);
-    return;
-  }
-  int y = (s[0] + 2 * s[1] + s[2]) / 4;
-  for (int c = 0; c < 3; c++) {
-    int S = s[c], D = d[c], out;
-    switch (mode) {
-      case 10: out = AlphaMul(level, S) + AlphaMul(255 - AlphaMul(level, a), D); break;
-      case 11: out = AlphaMul(256 - level, y) + AlphaMul(level, S) + AlphaMul(255 - a, D); break;
-      case 15: out = AlphaMul(256 - level, S) + AlphaMul(255 - AlphaMul(256 - level, a), D); break;
-      default: out = S + AlphaMul(255 - a, D); break;
-    }
-    d[c] = (uint8_t)std::min(out, 255);
-  }
-}
-
 namespace {
 
 void Bounds(const ClipArea* clip, int tw, int th, int& L, int& T, int& R, int& B) {
@@ -143,7 +122,7 @@ int DrawFT(Pic& dst, const Pic& src, const Blit& b) {
         if (X >= 0 && X < dst.w && Y >= 0 && Y < dst.h) {
           uint8_t* d = dst.At(X, Y);
           if (alphaKey && s[3] != 255) {
-            PixelPremulSat(15, level, s, tone, toned, d);
+            PixelPremul(15, level, s, tone, toned, d);
           } else {
             for (int k = 0; k < 3; k++)
               d[k] = (uint8_t)(AlphaMul(256 - level, Tone(tone[k], s[k])) + AlphaMul(level, d[k]));
@@ -154,7 +133,7 @@ int DrawFT(Pic& dst, const Pic& src, const Blit& b) {
       }
       uint8_t* d = dst.At(X0 + c, Y0 + r);
       if (alphaKey)
-        PixelPremulSat(mode, level, s, tone, toned, d);
+        PixelPremul(mode, level, s, tone, toned, d);
       else
         PixelPlain(mode, level, s, tone, d);
     }

@@ -15,12 +15,6 @@ namespace ref {
 // (0x00RRGGBB) with alpha 255.
 Pic MakePicT(int w, int h, uint32_t seed, uint32_t keyColour);
 
-// One premultiplied pixel (B, G, R, A) with key -2 and 0 < a < 255 under a
-// mode: the rules of ref_blend.h, except that the over sums of a stored
-// colour (Copy and the drawn cells of Dither and Dissolve, Alpha, Mono,
-// Scatter) saturate at 255 instead of wrapping.
-void PixelPremulSat(int mode, int level, const uint8_t* s, const int* toneBGR, bool toned, uint8_t* d);
-
 // The draw of family FT: clip, the level rules of the dispatcher, key
 // (-1 opaque, -2 alpha, others a colour), tone, mirror and flip within the
 // picture's own size, patterns anchored at the drawn area, scatter and the

@@ -125,7 +125,7 @@ int DrawZoom(Pic& dst, const Pic& src, const ZoomBlit& b) {
     const uint8_t* s = src.At(col, row);
     int low24 = s[0] | (s[1] << 8) | (s[2] << 16);
     if (mode == 0 && premul && b.key == -2) {
-      PixelPremulSat(0, 0, s, tone, toned, d);
+      PixelPremul(0, 0, s, tone, toned, d);
       return;
     }
     if (colourKey && low24 == b.key) return;
