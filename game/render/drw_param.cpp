@@ -122,12 +122,14 @@ void DRW_SplitParam2(DrawContext* ctx, DrawContext* edge1, DrawContext* edge2) {
   edge1->level = edge2->level = ctx->level2;
 
   // Left strip: only one picture covers the columns before the other starts.
+  // The strip holds at most the columns its block has: a block that ends
+  // before the other starts is a strip on its own and leaves no overlap.
   if (ctx->sx < ctx->s2x) {
     int k = ctx->s2x - ctx->sx;
-    edge1->w = k;
+    edge1->w = k < ctx->sw ? k : ctx->sw;
     ctx->x += k;
     ctx->w -= k;
-    ctx->sw -= k;
+    ctx->sw -= edge1->w;
     ctx->sx = ctx->s2x;
   } else if (ctx->sx == ctx->s2x) {
     edge1->dst = nullptr;
@@ -136,8 +138,8 @@ void DRW_SplitParam2(DrawContext* ctx, DrawContext* edge1, DrawContext* edge2) {
     // sx - 1 form the strip, drawn from the second picture at the weight
     // the second picture has in the cross-fade.
     int k = ctx->sx - ctx->s2x;
-    edge1->w = k;
-    edge1->sw = k;
+    edge1->w = k < ctx->s2w ? k : ctx->s2w;
+    edge1->sw = edge1->w;
     edge1->srcFmt = ctx->src2Fmt;
     edge1->src = ctx->src2;
     edge1->sx = ctx->s2x;
@@ -145,9 +147,10 @@ void DRW_SplitParam2(DrawContext* ctx, DrawContext* edge1, DrawContext* edge2) {
     edge1->level = (uint16_t)(256 - ctx->level2);
     ctx->x += k;
     ctx->w -= k;
-    ctx->s2w -= k;
+    ctx->s2w -= edge1->w;
     ctx->s2x = ctx->sx;
   }
+  if (edge1->dst && edge1->w <= 0) edge1->dst = nullptr;
 
   // Right strip, right of the overlap.
   int w1 = ctx->sw, w2 = ctx->s2w;

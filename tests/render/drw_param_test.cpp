@@ -200,6 +200,58 @@ TEST(DrawContext, SplitWithALeftStripAndEqualWidths) {
   IMG_Free_T(&b);
 }
 
+// A block that ends before the other starts: its strip holds only its own
+// columns (never the other block's place or columns past its picture), and
+// no overlap is left; the other block is drawn whole as the right part.
+TEST(DrawContext, SplitStripHoldsOnlyItsBlocksColumns) {
+  ImageF a = {}, b = {};
+  IMG_Alloc_F(&a, 200, 480);
+  IMG_Alloc_F(&b, 10, 480);
+  // Second block (10 columns of a 10-wide picture) left of the first.
+  DrawContext c = TwoPictures(&a, &b, 64), e1, e2;
+  c.sx = 50;
+  c.sw = 100;
+  c.s2x = 0;
+  c.s2w = 10;
+  DRW_SplitParam2(&c, &e1, &e2);
+  ASSERT_NE(e1.dst, nullptr);
+  EXPECT_EQ(e1.src, &b);
+  EXPECT_EQ(e1.x, 0);
+  EXPECT_EQ(e1.sx, 0);
+  EXPECT_EQ(e1.w, 10);  // not 50: the second picture has 10 columns
+  EXPECT_EQ(e1.sw, 10);
+  EXPECT_EQ(c.s2w, 0);
+  ASSERT_NE(e2.dst, nullptr);  // the first block, whole, at its place
+  EXPECT_EQ(e2.src, &a);
+  EXPECT_EQ(e2.x, 50);
+  EXPECT_EQ(e2.sx, 50);
+  EXPECT_EQ(e2.w, 100);
+  EXPECT_EQ(e2.level, 64);
+  EXPECT_EQ(c.w, 0);  // no overlap
+
+  // The same with the blocks the other way round.
+  c = TwoPictures(&b, &a, 64);
+  c.sx = 0;
+  c.sw = 10;
+  c.s2x = 50;
+  c.s2w = 100;
+  DRW_SplitParam2(&c, &e1, &e2);
+  ASSERT_NE(e1.dst, nullptr);
+  EXPECT_EQ(e1.src, &b);
+  EXPECT_EQ(e1.w, 10);
+  EXPECT_EQ(e1.level, 64);
+  EXPECT_EQ(c.sw, 0);
+  ASSERT_NE(e2.dst, nullptr);
+  EXPECT_EQ(e2.src, &a);
+  EXPECT_EQ(e2.x, 50);
+  EXPECT_EQ(e2.sx, 50);
+  EXPECT_EQ(e2.w, 100);
+  EXPECT_EQ(e2.level, 256 - 64);
+  EXPECT_EQ(c.w, 0);
+  IMG_Free_T(&a);
+  IMG_Free_T(&b);
+}
+
 TEST(DrawContext, RecordSizesByFormat) {
   ImageB b = {};
   ImageH h = {};
