@@ -86,7 +86,7 @@ int MOV_UpdateBmpAnime(int handle, void* target, int bpp, int doubled) {
   if (!MOV_ReadBmpAnimeFrames(handle, target, bpp, doubled, (int)n)) {
     if (h->loops == 0) MOV_StartBmpAnime(handle, MOV_STATE_PLAYING, 1);
     else if (h->loops == 1) MOV_StartBmpAnime(handle, MOV_STATE_ENDED, 0);
-    else MOV_StartBmpAnime(handle, MOV_STATE_PLAYING, h->loops - 1);
+    else MOV_StartBmpAnime(handle, MOV_STATE_PLAYING, h->loops > INT_MIN ? h->loops - 1 : h->loops);
   }
   return h->state;
 }
