@@ -21,10 +21,10 @@ struct AviStreamHeader {
   std::vector<uint8_t> format;  // the stream's format chunk
 };
 
-uint32_t U32(const uint8_t* p) {
+[[maybe_unused]] uint32_t U32(const uint8_t* p) {
   return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
-uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
+[[maybe_unused]] uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 
 const uint32_t kRiff = PLT_AviFourCC('R', 'I', 'F', 'F');
 const uint32_t kAvi = PLT_AviFourCC('A', 'V', 'I', ' ');
