@@ -47,6 +47,8 @@ FT_Face sdl_Face() {
     if (FT_New_Face(s_Library, file.c_str(), 0, &s_Face) == 0) break;
     s_Face = nullptr;
   }
+  // Only the file was needed of fontconfig.
+  FcFini();
   if (s_Face) FT_Set_Pixel_Sizes(s_Face, 0, kPixelSize);
   return s_Face;
 }

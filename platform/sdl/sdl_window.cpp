@@ -261,7 +261,10 @@ void PLT_ShowWindow(PltWindow window) {
   if (!w) return;
   SDL_ShowWindow(w);
   SDL_RaiseWindow(w);
-  static_cast<SdlWindow*>(window->host)->freshUntil = SDL_GetTicks() + 500;
+  // An X server may apply the size given while hidden (the menu bar's
+  // rows) only after mapping, dropping what was drawn before: presents of
+  // the first half second always draw. Drivers without a screen need not.
+  if (!s_NoHostEvents) static_cast<SdlWindow*>(window->host)->freshUntil = SDL_GetTicks() + 500;
   SDL_StopTextInput();
 }
 

@@ -13,7 +13,7 @@ struct SdlWindow {
   std::vector<uint8_t> shown;   // the client picture last presented, B, G, R packed
   bool stale = true;            // the window must be drawn again (exposed, resized)
   // Until then every present draws: presents right after the window is
-  // mapped can be lost on some X servers, with no expose to follow.
+  // mapped can be lost on an X server, with no expose to follow.
   uint32_t freshUntil = 0;
 };
 

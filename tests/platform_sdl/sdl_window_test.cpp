@@ -104,16 +104,22 @@ TEST_F(SdlWindowTest, EventsBecomeMessages) {
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].wParam, 0x1Bu);
 
+  // Only moves inside the client area are the client's.
   SDL_Event mv = {};
   mv.type = SDL_MOUSEMOTION;
   mv.motion.windowID = Id();
   mv.motion.x = 17;
   mv.motion.y = -3;
   SDL_PushEvent(&mv);
+  EXPECT_TRUE(Drain(PLT_WM_MOUSEMOVE).empty());
+  mv.motion.y = 3;
+  SDL_PushEvent(&mv);
+  mv.motion.x = 640;
+  SDL_PushEvent(&mv);
   std::vector<PltMessage> moves = Drain(PLT_WM_MOUSEMOVE);
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ((int16_t)PLT_LoWord((uintptr_t)moves[0].lParam), 17);
-  EXPECT_EQ((int16_t)PLT_HiWord((uintptr_t)moves[0].lParam), -3);
+  EXPECT_EQ((int16_t)PLT_HiWord((uintptr_t)moves[0].lParam), 3);
 
   SDL_Event wh = {};
   wh.type = SDL_MOUSEWHEEL;

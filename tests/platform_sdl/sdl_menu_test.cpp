@@ -1,0 +1,124 @@
+// The SDL back end's menu bar on the dummy video driver: the window grows
+// by the bar and the client picture lies below it; the bar's layout; the
+// desktop opener started from an argument vector, not waited for, reaped.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "platform/plt_menu.h"
+#include "platform/plt_place.h"
+#include "platform/plt_shell.h"
+#include "platform/plt_window.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_menu.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+PltLResult Proc(PltWindow, uint32_t, PltWParam, PltLParam) { return 0; }
+
+TEST(SdlMenu, WindowGrowsByTheBarAndTheClientLiesBelowIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_NE(PLT_RegisterWindowClass("sdlmenu", Proc), 0);
+  PltWindow w = PLT_CreateWindow("sdlmenu", "menu", 0, 0, 640, 480);
+  ASSERT_NE(w, nullptr);
+  PltMenu bar = PLT_CreateMenu();
+  PltMenu popup = PLT_CreatePopupMenu();
+  PLT_AppendMenu(popup, PLT_MF_STRING, 40004, "full");
+  PLT_AppendMenu(bar, PLT_MF_POPUP, (uintptr_t)popup, "screen");
+  PLT_AppendMenu(bar, PLT_MF_STRING, 40006, "quit");
+  PLT_SetMenu(w, bar);
+  const int h = PLT_GetSystemMetrics(PLT_SM_CYMENUSIZE) + PLT_GetSystemMetrics(PLT_SM_CYBORDER);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(sdlWindow_Handle(w), &ww, &wh);
+  EXPECT_EQ(ww, 640);
+  EXPECT_EQ(wh, 480 + h);
+  int ox, oy, vw, vh;
+  sdlWindow_GetView(w, &ox, &oy, &vw, &vh);
+  EXPECT_EQ(ox, 0);
+  EXPECT_EQ(oy, h);
+  EXPECT_EQ(vw, 640);
+  EXPECT_EQ(vh, 480);
+  SDL_Rect r = sdlMenu_BarRect(w);
+  EXPECT_EQ(r.x, 0);
+  EXPECT_EQ(r.y, 0);
+  EXPECT_EQ(r.w, 640);
+  EXPECT_EQ(r.h, h);
+  // The mouse maps through the same view: the bar's rows are above the client.
+  PltClientView v = sdlInput_GetClientView();
+  int cx, cy;
+  PLT_WindowToClient(v, 10, 0, &cx, &cy);
+  EXPECT_EQ(cy, -h);
+  PLT_WindowToClient(v, 10, h, &cx, &cy);
+  EXPECT_EQ(cy, 0);
+  // Items sit side by side from the left, inside the bar.
+  std::vector<SdlMenuSlot> slots = sdlMenu_BarLayout(bar, 640);
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0].x, 0);
+  EXPECT_EQ(slots[1].x, slots[0].width);
+  EXPECT_LE(slots[0].height, h);
+  SdlMenuCanvas c;
+  c.width = 640;
+  sdlMenu_DrawBar(&c, bar, -1);
+  EXPECT_EQ(c.height, h);
+  EXPECT_EQ(c.pixels.size(), (size_t)640 * (size_t)h);
+  // Taking the bar away gives the rows back.
+  PLT_SetMenu(w, nullptr);
+  SDL_GetWindowSize(sdlWindow_Handle(w), &ww, &wh);
+  EXPECT_EQ(wh, 480);
+  PLT_DestroyMenu(bar);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST(SdlShell, OpenerGetsOneArgumentIsNotWaitedForAndIsReaped) {
+  char tmpl[] = "/tmp/sdlshell-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  // A stand-in opener that records its arguments after a pause.
+  std::string opener = dir + "/xdg-open";
+  {
+    std::ofstream f(opener);
+    f << "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"" << dir << "/args\"\n";
+  }
+  chmod(opener.c_str(), 0755);
+  std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+  uint32_t start = SDL_GetTicks();
+  EXPECT_EQ(PLT_ShellOpen("https://example.org/a b;echo x"), 1);
+  EXPECT_LT(SDL_GetTicks() - start, 250u) << "the opener is not waited for";
+  std::string args;
+  for (int i = 0; i < 100 && (args = ReadAll(dir + "/args")).empty(); ++i) usleep(20000);
+  EXPECT_EQ(args, "[https://example.org/a b;echo x]\n");
+  // The child is reaped: no child of ours is left to wait for.
+  int left = 0;
+  for (int i = 0; i < 100; ++i) {
+    errno = 0;
+    left = waitpid(-1, nullptr, WNOHANG);
+    if (left < 0 && errno == ECHILD) break;
+    usleep(20000);
+  }
+  EXPECT_EQ(errno, ECHILD);
+  // A file path of the game's form: "\" separates names.
+  unlink((dir + "/args").c_str());
+  EXPECT_EQ(PLT_ShellOpen("help\\none.html"), 1);
+  for (int i = 0; i < 100 && (args = ReadAll(dir + "/args")).empty(); ++i) usleep(20000);
+  EXPECT_EQ(args, "[help/none.html]\n");
+  EXPECT_EQ(PLT_ShellOpen(""), 0);
+  setenv("PATH", oldPath.c_str(), 1);
+  std::string cmd = "rm -rf '" + dir + "'";
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+}  // namespace
