@@ -10,8 +10,8 @@
 #pragma once
 #include <cstdint>
 
-// Results of the open (the values of the original library's codes, so that
-// the caller can pick its message by them); 0 is success.
+// Results of the open (fixed 32-bit codes by which the caller picks its
+// message); 0 is success.
 enum : int32_t {
   PLT_AVI_OK = 0,
   PLT_AVIERR_BADFORMAT = (int32_t)0x80044066,   // not an AVI file, or broken
