@@ -99,6 +99,23 @@ void BM_FT_AlphaKeyToned_Character(benchmark::State& state) {
 }
 BENCHMARK(BM_FT_AlphaKeyToned_Character);
 
+// Add with per-pixel alpha, untoned and toned (the sum rules' loop).
+void FtAdd(benchmark::State& state, int r, int g, int b) {
+  Frame& f = TheFrame();
+  DrawContext ctx;
+  DRW_SetParam(&ctx, IMG_FMT_F, &f.target, 170, 0, kCharW, kH, IMG_FMT_T, &f.character, 0, 0, kCharW, kH, 0, nullptr,
+               0, 0, 0, 0, r, g, b, DRW_KEY_ALPHA, nullptr, DRW_ModeWord(DRW_MODE_ADD, 0), 0, 0);
+  for (auto _ : state) {
+    DRW_DrawBMP_FT(ctx);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kCharW * kH * 3);
+}
+void BM_FT_AddAlphaKey_Character(benchmark::State& state) { FtAdd(state, 128, 128, 128); }
+BENCHMARK(BM_FT_AddAlphaKey_Character);
+void BM_FT_AddAlphaKeyToned_Character(benchmark::State& state) { FtAdd(state, 160, 120, 100); }
+BENCHMARK(BM_FT_AddAlphaKeyToned_Character);
+
 void BM_Memcpy_Frame(benchmark::State& state) {
   Frame& f = TheFrame();
   std::vector<uint8_t> src((size_t)kW * kH * 3, 7);

@@ -17,49 +17,39 @@ inline uint8_t FtToned(const FtWalk& wk, const uint8_t* s, int i) {
   return T ? wk.toneRow[i][s[i]] : s[i];
 }
 
-struct FtAdd {
+// Add, Dodge and Sub: the plain rule on the (toned) stored colour, and at
+// partial alpha the premultiplied rule on the stored byte or, toned, on the
+// toned colour premultiplied again. R names the three rules.
+template <class R>
+struct FtSumLoop {
   template <int K, bool T>
   static void Run(const FtWalk& wk) {
     DRW_FtEach<K>(wk, [&](uint8_t* d, const uint8_t* s, int, int) {
       int a = s[3];
       if (K == FT_KEY_ALPHA && a != 255) {
         for (int i = 0; i < 3; ++i)
-          d[i] = T ? DRW_PremulAddToned(d[i], FtColour<true>(wk, s, a, i), a) : DRW_PremulAdd(d[i], s[i]);
+          d[i] = T ? R::Toned(d[i], FtColour<true>(wk, s, a, i), a) : R::Stored(d[i], s[i]);
         return;
       }
-      for (int i = 0; i < 3; ++i) d[i] = DRW_BlendAdd(d[i], FtToned<T>(wk, s, i));
+      for (int i = 0; i < 3; ++i) d[i] = R::Plain(d[i], FtToned<T>(wk, s, i));
     });
   }
 };
 
-struct FtDodge {
-  template <int K, bool T>
-  static void Run(const FtWalk& wk) {
-    DRW_FtEach<K>(wk, [&](uint8_t* d, const uint8_t* s, int, int) {
-      int a = s[3];
-      if (K == FT_KEY_ALPHA && a != 255) {
-        for (int i = 0; i < 3; ++i)
-          d[i] = T ? DRW_PremulDodgeToned(d[i], FtColour<true>(wk, s, a, i), a) : DRW_PremulDodge(d[i], s[i]);
-        return;
-      }
-      for (int i = 0; i < 3; ++i) d[i] = DRW_BlendDodge(d[i], FtToned<T>(wk, s, i));
-    });
-  }
+struct AddRules {
+  static uint8_t Plain(uint8_t d, uint8_t s) { return DRW_BlendAdd(d, s); }
+  static uint8_t Stored(uint8_t d, uint8_t s) { return DRW_PremulAdd(d, s); }
+  static uint8_t Toned(uint8_t d, uint8_t v2, int a) { return DRW_PremulAddToned(d, v2, a); }
 };
-
-struct FtSub {
-  template <int K, bool T>
-  static void Run(const FtWalk& wk) {
-    DRW_FtEach<K>(wk, [&](uint8_t* d, const uint8_t* s, int, int) {
-      int a = s[3];
-      if (K == FT_KEY_ALPHA && a != 255) {
-        for (int i = 0; i < 3; ++i)
-          d[i] = T ? DRW_PremulSubToned(d[i], FtColour<true>(wk, s, a, i), a) : DRW_PremulSub(d[i], s[i]);
-        return;
-      }
-      for (int i = 0; i < 3; ++i) d[i] = DRW_BlendSub(d[i], FtToned<T>(wk, s, i));
-    });
-  }
+struct DodgeRules {
+  static uint8_t Plain(uint8_t d, uint8_t s) { return DRW_BlendDodge(d, s); }
+  static uint8_t Stored(uint8_t d, uint8_t s) { return DRW_PremulDodge(d, s); }
+  static uint8_t Toned(uint8_t d, uint8_t v2, int a) { return DRW_PremulDodgeToned(d, v2, a); }
+};
+struct SubRules {
+  static uint8_t Plain(uint8_t d, uint8_t s) { return DRW_BlendSub(d, s); }
+  static uint8_t Stored(uint8_t d, uint8_t s) { return DRW_PremulSub(d, s); }
+  static uint8_t Toned(uint8_t d, uint8_t v2, int a) { return DRW_PremulSubToned(d, v2, a); }
 };
 
 struct FtHardLight {
@@ -102,8 +92,8 @@ int FtRunLoop(DrawContext* ctx) {
 
 }  // namespace
 
-int DRW_DrawBMP_FT_Add(DrawContext* ctx) { return FtToneBlack(ctx) ? 1 : FtRunLoop<FtAdd>(ctx); }
-int DRW_DrawBMP_FT_Dodge(DrawContext* ctx) { return FtToneBlack(ctx) ? 1 : FtRunLoop<FtDodge>(ctx); }
-int DRW_DrawBMP_FT_Sub(DrawContext* ctx) { return FtToneBlack(ctx) ? 1 : FtRunLoop<FtSub>(ctx); }
+int DRW_DrawBMP_FT_Add(DrawContext* ctx) { return FtToneBlack(ctx) ? 1 : FtRunLoop<FtSumLoop<AddRules>>(ctx); }
+int DRW_DrawBMP_FT_Dodge(DrawContext* ctx) { return FtToneBlack(ctx) ? 1 : FtRunLoop<FtSumLoop<DodgeRules>>(ctx); }
+int DRW_DrawBMP_FT_Sub(DrawContext* ctx) { return FtToneBlack(ctx) ? 1 : FtRunLoop<FtSumLoop<SubRules>>(ctx); }
 int DRW_DrawBMP_FT_HardLight(DrawContext* ctx) { return FtRunLoop<FtHardLight>(ctx); }
 int DRW_DrawBMP_FT_Nega(DrawContext* ctx) { return FtRunLoop<FtNega>(ctx); }
