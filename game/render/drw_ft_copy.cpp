@@ -8,7 +8,7 @@ namespace {
 struct FtCopy {
   template <int K, bool T>
   static void Run(const FtWalk& wk) {
-    DRW_FtEach<K>(wk, [&](uint8_t* d, const uint8_t* s, int, int) { DRW_FtCopyPixel<K, T>(wk, d, s); });
+    DRW_FtEach<K>(wk, [&](uint8_t* d, const uint8_t* s, int, int) { DRW_FtCopyPixel<K, T>(wk.toneRow, d, s); });
   }
 };
 
@@ -20,7 +20,7 @@ struct FtDither {
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) flags[r][c] = DRW_DitherCell(wk.level, c, r) ? 1 : 0;
     DRW_FtEach<K>(wk, [&](uint8_t* d, const uint8_t* s, int c, int r) {
-      if (flags[r & 3][c & 3]) DRW_FtCopyPixel<K, T>(wk, d, s);
+      if (flags[r & 3][c & 3]) DRW_FtCopyPixel<K, T>(wk.toneRow, d, s);
     });
   }
 };
@@ -30,7 +30,7 @@ struct FtDissolve {
   static void Run(const FtWalk& wk) {
     const int level = wk.level;
     DRW_FtEach<K>(wk, [&](uint8_t* d, const uint8_t* s, int c, int r) {
-      if (DRW_DissolveCell(level, c, r)) DRW_FtCopyPixel<K, T>(wk, d, s);
+      if (DRW_DissolveCell(level, c, r)) DRW_FtCopyPixel<K, T>(wk.toneRow, d, s);
     });
   }
 };

@@ -1,7 +1,8 @@
 // The walk shared by the loops of family FT: target rows downwards, source
 // pixels four bytes apart (backwards under mirror, rows upwards under flip),
 // with the key test made by the walk and the per-pixel rule by the loop.
-// Used only by the FT loops and the edge parts of the two-image family.
+// Used by the FT loops (also the edge parts of the two-image family), the
+// two-image overlap loops and the zoom copy of 32-bit pictures.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -108,19 +109,20 @@ inline void DRW_FtRun(const FtWalk& wk) {
 
 // The copy rule of one FT pixel that the key let through: the (toned)
 // stored colour, or at partial alpha the colour laid over the target.
+// toneRow holds the g_ToneTable rows of bytes 0, 1, 2 (read when T).
 template <int K, bool T>
-inline void DRW_FtCopyPixel(const FtWalk& wk, uint8_t* d, const uint8_t* s) {
+inline void DRW_FtCopyPixel(const uint8_t* const* toneRow, uint8_t* d, const uint8_t* s) {
   if constexpr (K == FT_KEY_ALPHA) {
     int a = s[3];
     if (a != 255) {
       for (int i = 0; i < 3; ++i) {
         if constexpr (T)
-          d[i] = DRW_PremulCopyToned(d[i], wk.toneRow[i][DRW_Unpremul(a, s[i])], a);
+          d[i] = DRW_PremulCopyToned(d[i], toneRow[i][DRW_Unpremul(a, s[i])], a);
         else
           d[i] = DRW_PremulCopy(d[i], s[i], a);
       }
       return;
     }
   }
-  for (int i = 0; i < 3; ++i) d[i] = T ? wk.toneRow[i][s[i]] : s[i];
+  for (int i = 0; i < 3; ++i) d[i] = T ? toneRow[i][s[i]] : s[i];
 }

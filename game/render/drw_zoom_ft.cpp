@@ -14,19 +14,9 @@ void ZoomCopyT(const ZoomWalk& z, int key, const uint8_t* const* tone) {
       if (DRW_Key24(s) == key) return;
     }
     if constexpr (K == FT_KEY_ALPHA) {
-      int a = s[3];
-      if (a == 0) return;
-      if (a != 255) {
-        for (int i = 0; i < 3; ++i) {
-          if constexpr (T)
-            d[i] = DRW_PremulCopyToned(d[i], tone[i][DRW_Unpremul(a, s[i])], a);
-          else
-            d[i] = DRW_PremulCopy(d[i], s[i], a);
-        }
-        return;
-      }
+      if (s[3] == 0) return;
     }
-    for (int i = 0; i < 3; ++i) d[i] = T ? tone[i][s[i]] : s[i];
+    DRW_FtCopyPixel<K, T>(tone, d, s);
   });
 }
 
