@@ -2,6 +2,7 @@
 // runs) or when no box can be shown, the box goes to stderr and answers 0.
 #include "platform/common/plt_host.h"
 #include "platform/plt_box.h"
+#include "platform/plt_place.h"
 #include "platform/plt_text.h"
 #include "platform/sdl/sdl_window.h"
 #include <cstdio>
@@ -35,8 +36,18 @@ int PLT_MessageBox(PltWindow owner, const char* text, const char* caption, unsig
     data.message = t.c_str();
     data.numbuttons = count;
     data.buttons = buttons;
+    // A box stays above a topmost (full-screen) owner: the owner steps
+    // down while the box is up, and the box takes the focus.
+    PltWindow above = owner ? owner : plt_MainWindow();
+    SDL_Window* topmost = (above && PLT_IsTopmost(above)) ? sdlWindow_Handle(above) : nullptr;
+    if (topmost) SDL_SetWindowAlwaysOnTop(topmost, SDL_FALSE);
     int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed > 0) return pressed;
+    int shown = SDL_ShowMessageBox(&data, &pressed);
+    if (topmost) {
+      SDL_SetWindowAlwaysOnTop(topmost, SDL_TRUE);
+      SDL_RaiseWindow(topmost);
+    }
+    if (shown == 0 && pressed > 0) return pressed;
   }
   fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
   return 0;

@@ -122,3 +122,82 @@ TEST(SdlShell, OpenerGetsOneArgumentIsNotWaitedForAndIsReaped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu loop fed with events queued beforehand: a press on the bar,
+// a move into the popup and a release over an item.
+class SdlMenuLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_NE(PLT_RegisterWindowClass("sdlmenuloop", Proc), 0);
+    w_ = PLT_CreateWindow("sdlmenuloop", "menu", 0, 0, 640, 480);
+    ASSERT_NE(w_, nullptr);
+    PLT_ShowWindow(w_);
+    PltMenu bar = PLT_CreateMenu();
+    PltMenu popup = PLT_CreatePopupMenu();
+    PLT_AppendMenu(popup, PLT_MF_STRING, 40004, "full");
+    PLT_AppendMenu(popup, PLT_MF_GRAYED, 40005, "window");
+    PLT_AppendMenu(bar, PLT_MF_POPUP, (uintptr_t)popup, "screen");
+    PLT_AppendMenu(bar, PLT_MF_STRING, 40006, "quit");
+    PLT_SetMenu(w_, bar);
+    PltMessage m;
+    while (PLT_PeekMessage(&m)) PLT_GetMessage(&m);
+    bar_ = PLT_MenuBarHeight(w_);
+    // Popup items: frame, then rows of the item height, in client units.
+    std::vector<SdlMenuSlot> slots = sdlMenu_PopupLayout(popup, nullptr, nullptr);
+    item0_ = bar_ + slots[0].y + slots[0].height / 2;
+    item1_ = bar_ + slots[1].y + slots[1].height / 2;
+    quitX_ = sdlMenu_BarLayout(bar, 640)[1].x + 2;
+  }
+  void Push(Uint32 type, int x, int y) {
+    SDL_Event e = {};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(sdlWindow_Handle(w_));
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(sdlWindow_Handle(w_));
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  // The commands posted once the queue is taken in.
+  std::vector<PltWParam> Commands() {
+    std::vector<PltWParam> ids;
+    PltMessage m;
+    while (PLT_PeekMessage(&m)) {
+      PLT_GetMessage(&m);
+      if (m.message == PLT_WM_COMMAND) ids.push_back(m.wParam);
+    }
+    return ids;
+  }
+  PltWindow w_ = nullptr;
+  int bar_ = 0, item0_ = 0, item1_ = 0, quitX_ = 0;
+};
+
+TEST_F(SdlMenuLoop, ReleaseOverAnItemDeliversItsCommandAndTheClickGoesNoFurther) {
+  PLT_QueryKey(PLT_VK_LBUTTON);
+  Push(SDL_MOUSEBUTTONDOWN, 10, bar_ / 2);
+  Push(SDL_MOUSEMOTION, 20, item0_);
+  Push(SDL_MOUSEBUTTONUP, 20, item0_);
+  EXPECT_EQ(Commands(), std::vector<PltWParam>{40004});
+  EXPECT_EQ(PLT_QueryKey(PLT_VK_LBUTTON), 0u) << "the game never saw the button";
+}
+
+TEST_F(SdlMenuLoop, GrayedItemsAndClicksOutsideDeliverNothing) {
+  Push(SDL_MOUSEBUTTONDOWN, 10, bar_ / 2);
+  Push(SDL_MOUSEBUTTONUP, 20, item1_);    // grayed: the menu stays
+  Push(SDL_MOUSEBUTTONDOWN, 600, 400);  // outside: the menu closes
+  Push(SDL_MOUSEBUTTONUP, 600, 400);
+  EXPECT_TRUE(Commands().empty());
+  // A command on the bar itself is chosen by the press.
+  Push(SDL_MOUSEBUTTONDOWN, quitX_, bar_ / 2);
+  EXPECT_EQ(Commands(), std::vector<PltWParam>{40006});
+}
+
+}  // namespace
