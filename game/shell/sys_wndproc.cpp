@@ -34,7 +34,8 @@ static void SYS_OnMouseMove(PltLParam lParam) {
   if (!g_ScreenMode) return;
   int x = (int16_t)PLT_LoWord((uintptr_t)lParam);
   int y = (int16_t)PLT_HiWord((uintptr_t)lParam);
-  int rows = g_MenuBarShown ? 0 : 19;
+  // The bar's height: 19 rows.
+  int rows = g_MenuBarShown ? 0 : PLT_GetSystemMetrics(PLT_SM_CYMENUSIZE) + PLT_GetSystemMetrics(PLT_SM_CYBORDER);
   if (x >= 0 && x < 640 && y >= 0 && y < rows) {
     SYS_ShowMenuBar(1);
     g_MenuBarShown = 1;
