@@ -322,3 +322,28 @@ TEST_F(AniLoadTest, ToneCurveAppliesWhenThePictureIsFirstLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AniLoadTest, ClearingTheDisplayListEmptiesSlotsAndCache) {
+  AniTest_WriteBmp("a.bmp", 24, 4, 4);
+  AniTest_WriteBmp("b.bmp", 8, 4, 4);
+  ASSERT_EQ(AniTest_Load(0, "a.ani", "picture a.bmp\nsequence\npart 0 0 0 4 4\nshow 0 1\n"), 1);
+  ASSERT_EQ(DSP_LoadAni(200, "b.bmp", nullptr, 256, -1), 1);
+  AniTest_WriteAniText("p.ani", "picture a.bmp\npicture b.bmp\n");
+  ASSERT_EQ(DSP_PreloadAni("p.ani", nullptr, 256), 1);
+  ANI_Play(0, 1, 0, 0, 0);
+  DSP_ClearAll();
+  for (int s = 0; s < ANI_SLOTS; s++) EXPECT_TRUE(SlotEmpty(s)) << s;
+  for (const AniImage& e : g_AniImages) {
+    EXPECT_EQ(e.count, 0);
+    EXPECT_EQ(e.name, nullptr);
+    EXPECT_EQ(e.image.image24.pixels, nullptr);
+  }
+  // The same names load again afterwards, each into a fresh entry.
+  ASSERT_EQ(AniTest_Load(0, "a.ani", "picture a.bmp\nsequence\npart 0 0 0 4 4\nshow 0 1\n"), 1);
+  EXPECT_EQ(g_AniSlots[0].imageIndex[0], 0);
+  EXPECT_EQ(g_AniImages[0].count, 1);
+}
+
+}  // namespace
