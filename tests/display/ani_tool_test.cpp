@@ -118,3 +118,23 @@ TEST_F(AniToolTest, ToolWritesTheWritersBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AniToolTest, ExampleDescriptionLoadsAndLoops) {
+  const std::string text = FilTest_Read(std::string(TEST_SOURCE_DIR) + "/tools/mkani/example.txt");
+  ASSERT_FALSE(text.empty());
+  AniTest_WriteBmp("spark.bmp", 24, 96, 32);
+  ASSERT_EQ(AniTest_Load(0, "spark.ani", text), 1);
+  EXPECT_TRUE(AniTest_Boxes().empty());
+  ANI_Play(0, 1, 0, 0, 0);
+  int events = 0;
+  for (int i = 0; i < 28; i++) {  // two passes of 14 steps
+    ANI_StepAll(60);
+    events += ANI_TakeEvent(0);
+  }
+  EXPECT_EQ(events, 2);
+  EXPECT_EQ(ANI_IsPlaying(0), 1);
+}
+
+}  // namespace
