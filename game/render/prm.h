@@ -22,6 +22,21 @@ int PRM_DrawShadow_F(ImageF* target, int x, int y, int diameter, const ClipArea*
 int PRM_DrawRect_T(ImageT* target, int x, int y, int w, int h, const ClipArea* clip, int r, int g, int b,
                    uint32_t modeWord);
 
+// The mode of a primitive's mode word, its level (limited to 0..256) in
+// *level: Alpha and Dither draw nothing at level 0 (PRM_MODE_NOTHING) and
+// draw as Copy at 256.
+constexpr int PRM_MODE_NOTHING = -1;
+inline int PRM_ModeOf(uint32_t modeWord, int* level) {
+  int mode = (int)(modeWord & 0xFFFF);
+  int l = (int)(modeWord >> 16);
+  *level = l > 256 ? 256 : l;
+  if (mode == DRW_MODE_ALPHA || mode == DRW_MODE_DITHER) {
+    if (*level == 0) return PRM_MODE_NOTHING;
+    if (*level == 256) return DRW_MODE_COPY;
+  }
+  return mode;
+}
+
 // The mode loops, on an already clipped rectangle or line.
 int PRM_DrawRect_F_Fill(ImageF* target, int x, int y, int w, int h, int r, int g, int b);
 int PRM_DrawRect_F_Add(ImageF* target, int x, int y, int w, int h, int r, int g, int b);

@@ -119,12 +119,9 @@ int PRM_DrawGLine_F(ImageF* target, int x0, int y0, int r0, int g0, int b0, int 
   r1 = SYS_Clamp(0, r1, 255);
   g1 = SYS_Clamp(0, g1, 255);
   b1 = SYS_Clamp(0, b1, 255);
-  int mode = (int)(modeWord & 0xFFFF);
-  const int level = DRW_LevelAlpha((int)(modeWord >> 16));
-  if (mode == DRW_MODE_ALPHA || mode == DRW_MODE_DITHER) {
-    if (level == 0) return 1;
-    if (level == 256) mode = DRW_MODE_COPY;
-  }
+  int level;
+  const int mode = PRM_ModeOf(modeWord, &level);
+  if (mode == PRM_MODE_NOTHING) return 1;
   switch (mode) {
     case DRW_MODE_ADD: PRM_DrawGLine_F_Add(target, x0, y0, r0, g0, b0, x1, y1, r1, g1, b1); break;
     case DRW_MODE_SUB: PRM_DrawGLine_F_Sub(target, x0, y0, r0, g0, b0, x1, y1, r1, g1, b1); break;

@@ -72,12 +72,9 @@ int PRM_DrawFLine_F(ImageF* target, int x0, int y0, int x1, int y1, const ClipAr
   r = SYS_Clamp(0, r, 255);
   g = SYS_Clamp(0, g, 255);
   b = SYS_Clamp(0, b, 255);
-  int mode = (int)(modeWord & 0xFFFF);
-  const int level = DRW_LevelAlpha((int)(modeWord >> 16));
-  if (mode == DRW_MODE_ALPHA || mode == DRW_MODE_DITHER) {
-    if (level == 0) return 1;
-    if (level == 256) mode = DRW_MODE_COPY;
-  }
+  int level;
+  const int mode = PRM_ModeOf(modeWord, &level);
+  if (mode == PRM_MODE_NOTHING) return 1;
   switch (mode) {
     case DRW_MODE_ADD: PRM_DrawFLine_F_Add(target, x0, y0, x1, y1, r, g, b); break;
     case DRW_MODE_SUB: PRM_DrawFLine_F_Sub(target, x0, y0, x1, y1, r, g, b); break;

@@ -106,12 +106,9 @@ int PRM_DrawRect_T(ImageT* target, int x, int y, int w, int h, const ClipArea* c
   r = SYS_Clamp(0, r, 255);
   g = SYS_Clamp(0, g, 255);
   b = SYS_Clamp(0, b, 255);
-  int mode = (int)(modeWord & 0xFFFF);
-  const int level = DRW_LevelAlpha((int)(modeWord >> 16));
-  if (mode == DRW_MODE_ALPHA || mode == DRW_MODE_DITHER) {
-    if (level == 0) return 1;
-    if (level == 256) mode = DRW_MODE_COPY;
-  }
+  int level;
+  const int mode = PRM_ModeOf(modeWord, &level);
+  if (mode == PRM_MODE_NOTHING) return 1;
   switch (mode) {
     case DRW_MODE_ADD: PRM_DrawRect_T_Add(target, x, y, w, h, r, g, b); break;
     case DRW_MODE_SUB: PRM_DrawRect_T_Sub(target, x, y, w, h, r, g, b); break;
