@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "game/display/ani.h"
 #include "game/render/render.h"
@@ -50,13 +49,8 @@ void MakePicture(int entry, int format) {
 }
 
 bool Setup() {
-  // Log lines look for "err\debug.txt" in the current folder: an empty one
-  // keeps that look-up short.
-  char dir[] = "/tmp/fuzz_aniXXXXXX";
-  if (mkdtemp(dir) && chdir(dir) == 0) atexit([] {
-      char here[4096];
-      if (getcwd(here, sizeof here) && chdir("/") == 0) rmdir(here);
-    });
+  // The harness reads no files and stays in its folder, so that the
+  // inputs and artifacts named relative to it are found.
   DRW_InitTables();
   DRW_SetHighColor555();
   MakePicture(0, IMG_FMT_B);
