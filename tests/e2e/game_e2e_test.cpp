@@ -107,8 +107,9 @@ TEST(Game, RunsPresentsRefusesASecondCopyAndEndsOnSigterm) {
       "CPU判定：[^\n]+\nMMX判定：(有|無)\n");
   EXPECT_TRUE(std::regex_search(log, cpuLines)) << log;
 
-  // The presented picture reached the screen at 640x480 (an unchanged
-  // picture is drawn once, so one frame is saved).
+  // The presented picture reached the screen at 640x480 below the menu
+  // bar's 19 rows (an unchanged picture is drawn once, so one frame is
+  // saved).
   std::vector<std::string> frames = Frames(data);
   ASSERT_FALSE(frames.empty());
   std::string bmp = ReadFile(data + "/" + frames[0]);
@@ -117,7 +118,7 @@ TEST(Game, RunsPresentsRefusesASecondCopyAndEndsOnSigterm) {
   memcpy(&w, &bmp[18], 4);
   memcpy(&h, &bmp[22], 4);
   EXPECT_EQ(w, 640);
-  EXPECT_EQ(std::abs(h), 480);
+  EXPECT_EQ(std::abs(h), 480 + 19);
 
   // A second copy ends at once with exit code 0 and shows nothing.
   pid_t second = StartGame(other, base.path);
