@@ -62,6 +62,21 @@ const uint8_t* bmp_Data(const uint8_t* file, size_t size, size_t* avail) {
   return size > 54 ? file + 54 : file;
 }
 
+// Reads the picture file from the picture folder and hands its bytes to
+// decode(file, size); 0 when the file cannot be read.
+template <class F>
+int bmp_LoadThen(const char* name, F decode) {
+  uint8_t* file = nullptr;
+  uint32_t size = FIL_LoadFile(g_ImageDir, name, &file);
+  if (size == 0 || !file) {
+    free(file);
+    return 0;
+  }
+  int r = decode(file, (size_t)size);
+  free(file);
+  return r;
+}
+
 }  // namespace
 
 int IMG_DecodeBmp_T(const uint8_t* file, size_t size, const char* name, ImageT* img, int* hasAlpha) {
@@ -147,64 +162,32 @@ int IMG_DecodeBmp_B(const uint8_t* file, size_t size, const char* name, ImageB* 
 
 int IMG_LoadBmp_T(const char* name, ImageT* img, int* hasAlpha) {
   IMG_Free_T(img);
-  uint8_t* file = nullptr;
-  uint32_t size = FIL_LoadFile(g_ImageDir, name, &file);
-  if (size == 0 || !file) {
-    free(file);
-    return 0;
-  }
-  int r = IMG_DecodeBmp_T(file, size, name, img, hasAlpha);
-  free(file);
-  return r;
+  return bmp_LoadThen(name, [&](const uint8_t* file, size_t size) {
+    return IMG_DecodeBmp_T(file, size, name, img, hasAlpha);
+  });
 }
 
 int IMG_LoadBmp_F(const char* name, ImageF* img) {
   IMG_Free_T(img);
-  uint8_t* file = nullptr;
-  uint32_t size = FIL_LoadFile(g_ImageDir, name, &file);
-  if (size == 0 || !file) {
-    free(file);
-    return 0;
-  }
-  int r = IMG_DecodeBmp_F(file, size, name, img);
-  free(file);
-  return r;
+  return bmp_LoadThen(name, [&](const uint8_t* file, size_t size) {
+    return IMG_DecodeBmp_F(file, size, name, img);
+  });
 }
 
 int IMG_LoadBmp_H(const char* name, ImageH* img, int* hasAlpha) {
   IMG_Free_H(img);
-  uint8_t* file = nullptr;
-  uint32_t size = FIL_LoadFile(g_ImageDir, name, &file);
-  if (size == 0 || !file) {
-    free(file);
-    return 0;
-  }
-  int r = IMG_DecodeBmp_H(file, size, name, img, hasAlpha);
-  free(file);
-  return r;
+  return bmp_LoadThen(name, [&](const uint8_t* file, size_t size) {
+    return IMG_DecodeBmp_H(file, size, name, img, hasAlpha);
+  });
 }
 
 int IMG_LoadBmp_B(const char* name, ImageB* img, int* hasAlpha) {
   IMG_Free_B(img);
-  uint8_t* file = nullptr;
-  uint32_t size = FIL_LoadFile(g_ImageDir, name, &file);
-  if (size == 0 || !file) {
-    free(file);
-    return 0;
-  }
-  int r = IMG_DecodeBmp_B(file, size, name, img, hasAlpha);
-  free(file);
-  return r;
+  return bmp_LoadThen(name, [&](const uint8_t* file, size_t size) {
+    return IMG_DecodeBmp_B(file, size, name, img, hasAlpha);
+  });
 }
 
 int IMG_GetBmpBitCount(const char* name) {
-  uint8_t* file = nullptr;
-  uint32_t size = FIL_LoadFile(g_ImageDir, name, &file);
-  if (size == 0 || !file) {
-    free(file);
-    return 0;
-  }
-  int bits = (int)bmp_Field(file, size, 28, 2);
-  free(file);
-  return bits;
+  return bmp_LoadThen(name, [](const uint8_t* file, size_t size) { return (int)bmp_Field(file, size, 28, 2); });
 }
