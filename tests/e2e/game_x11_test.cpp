@@ -1,5 +1,6 @@
 // The real program on a virtual X server (when Xvfb is installed): its
-// window has a 640x480 client area and the game's caption.
+// window has a 640x480 client area (below the menu bar) and the game's
+// caption.
 #include <gtest/gtest.h>
 #include <csignal>
 #include <chrono>
@@ -77,7 +78,8 @@ TEST(GameOnX, WindowIs640x480WithTheCaption) {
   for (int i = 0; i < 200 && id.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     tree = Shell("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
-    size_t at = tree.find("640x480");
+    // The SDL window is the client area with the menu bar's 19 rows above.
+    size_t at = tree.find("640x499");
     if (at == std::string::npos) continue;
     size_t line = tree.rfind('\n', at);
     line = line == std::string::npos ? 0 : line + 1;
@@ -90,7 +92,7 @@ TEST(GameOnX, WindowIs640x480WithTheCaption) {
     EXPECT_NE(name.find("\"雪森 -ゆきもり-\""), std::string::npos) << name;
     std::string info = Shell("DISPLAY=" + display + " xwininfo -id " + id + " 2>&1");
     EXPECT_NE(info.find("Width: 640"), std::string::npos) << info;
-    EXPECT_NE(info.find("Height: 480"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 499"), std::string::npos) << info;
   }
 
   kill(game, SIGTERM);
