@@ -1,6 +1,7 @@
 #!/bin/sh
 # Screenshots of the menu bar under Xvfb: the window with its bar and an
-# open popup, then full screen with the bar pulled into view.
+# open popup, then full screen with the bar pulled into view, and a popup
+# opened from it.
 #   scripts/xvfb/menu_shots.sh BUILD_DIR OUT_DIR
 # Needs xvfb-run, ImageMagick (import) and a C compiler with Xlib.
 set -e
@@ -29,9 +30,13 @@ import -window root "$OUT/menu-window.png"
 # Into the top rows of the picture: the bar comes into view.
 "$WORK/xclick" move 500 400 sleep 300 move 500 8 sleep 800
 import -window root "$OUT/menu-fullscreen.png"
+# The screen-mode popup from the pulled-in bar (the full-screen item grayed).
+"$WORK/xclick" click 40 14 sleep 500
+import -window root "$OUT/menu-fullscreen-popup.png"
+"$WORK/xclick" click 900 700 sleep 300
 kill \$PID
 wait \$PID || true
 EOS
 chmod +x "$WORK/run.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$WORK/run.sh"
-echo "wrote $OUT/menu-window.png $OUT/menu-fullscreen.png"
+echo "wrote $OUT/menu-window.png $OUT/menu-fullscreen.png $OUT/menu-fullscreen-popup.png"
