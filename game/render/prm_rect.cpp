@@ -3,6 +3,7 @@
 
 #include "game/render/drw_blend.h"
 #include "game/render/prm.h"
+#include "game/render/prm_rect_walk.h"
 #include "game/shell/dbg.h"
 #include "game/shell/sys_util.h"
 #include "platform/plt_text.h"
@@ -10,19 +11,6 @@
 namespace {
 
 inline uint8_t* PixelAt(ImageF* t, int x, int y) { return t->pixels + ((ptrdiff_t)y * t->width + x) * 3; }
-
-// Every byte of the rectangle through one per-channel rule f(d, channel).
-template <class F>
-void EachByte(ImageF* t, int x, int y, int w, int h, F f) {
-  for (int j = 0; j < h; j++) {
-    uint8_t* d = PixelAt(t, x, y + j);
-    for (int i = 0; i < w; i++, d += 3) {
-      d[0] = f(d[0], 0);
-      d[1] = f(d[1], 1);
-      d[2] = f(d[2], 2);
-    }
-  }
-}
 
 }  // namespace
 
@@ -54,20 +42,20 @@ int PRM_DrawRect_F_Fill(ImageF* t, int x, int y, int w, int h, int r, int g, int
 int PRM_DrawRect_F_Add(ImageF* t, int x, int y, int w, int h, int r, int g, int b) {
   if (r == 0 && g == 0 && b == 0) return 1;  // would change nothing
   const uint8_t col[3] = {(uint8_t)b, (uint8_t)g, (uint8_t)r};
-  EachByte(t, x, y, w, h, [&col](uint8_t d, int k) { return DRW_BlendAdd(d, col[k]); });
+  PRM_EachColourByte<3>(t->pixels, t->width, x, y, w, h, [&col](uint8_t d, int k) { return DRW_BlendAdd(d, col[k]); });
   return 1;
 }
 
 int PRM_DrawRect_F_Sub(ImageF* t, int x, int y, int w, int h, int r, int g, int b) {
   if (r == 0 && g == 0 && b == 0) return 1;  // would change nothing
   const uint8_t col[3] = {(uint8_t)b, (uint8_t)g, (uint8_t)r};
-  EachByte(t, x, y, w, h, [&col](uint8_t d, int k) { return DRW_BlendSub(d, col[k]); });
+  PRM_EachColourByte<3>(t->pixels, t->width, x, y, w, h, [&col](uint8_t d, int k) { return DRW_BlendSub(d, col[k]); });
   return 1;
 }
 
 int PRM_DrawRect_F_HardLight(ImageF* t, int x, int y, int w, int h, int r, int g, int b) {
   const uint8_t* tone[3] = {g_ToneTable[b], g_ToneTable[g], g_ToneTable[r]};
-  EachByte(t, x, y, w, h, [&tone](uint8_t d, int k) { return tone[k][d]; });
+  PRM_EachColourByte<3>(t->pixels, t->width, x, y, w, h, [&tone](uint8_t d, int k) { return tone[k][d]; });
   return 1;
 }
 
@@ -78,7 +66,8 @@ int PRM_DrawRect_F_Alpha(ImageF* t, int x, int y, int w, int h, int r, int g, in
   // The colour terms once per call.
   const uint8_t col[3] = {g_AlphaMulTable[level][b], g_AlphaMulTable[level][g], g_AlphaMulTable[level][r]};
   const uint8_t* ad = g_AlphaMulTable[256 - level];
-  EachByte(t, x, y, w, h, [&col, ad](uint8_t d, int k) { return (uint8_t)(col[k] + ad[d]); });
+  PRM_EachColourByte<3>(t->pixels, t->width, x, y, w, h,
+                        [&col, ad](uint8_t d, int k) { return (uint8_t)(col[k] + ad[d]); });
   return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/render/drw_blend.h"
 #include "game/render/prm.h"
+#include "game/render/prm_rect_walk.h"
 #include "game/shell/dbg.h"
 #include "game/shell/sys_util.h"
 #include "platform/plt_text.h"
@@ -12,18 +13,6 @@
 namespace {
 
 inline uint8_t* PixelAt(ImageT* t, int x, int y) { return t->pixels + ((ptrdiff_t)y * t->width + x) * 4; }
-
-template <class F>
-void EachColourByte(ImageT* t, int x, int y, int w, int h, F f) {
-  for (int j = 0; j < h; j++) {
-    uint8_t* d = PixelAt(t, x, y + j);
-    for (int i = 0; i < w; i++, d += 4) {
-      d[0] = f(d[0], 0);
-      d[1] = f(d[1], 1);
-      d[2] = f(d[2], 2);
-    }
-  }
-}
 
 }  // namespace
 
@@ -47,19 +36,19 @@ int PRM_DrawRect_T_Fill(ImageT* t, int x, int y, int w, int h, int r, int g, int
 
 int PRM_DrawRect_T_Add(ImageT* t, int x, int y, int w, int h, int r, int g, int b) {
   const uint8_t col[3] = {(uint8_t)b, (uint8_t)g, (uint8_t)r};
-  EachColourByte(t, x, y, w, h, [&col](uint8_t d, int k) { return DRW_BlendAdd(d, col[k]); });
+  PRM_EachColourByte<4>(t->pixels, t->width, x, y, w, h, [&col](uint8_t d, int k) { return DRW_BlendAdd(d, col[k]); });
   return 1;
 }
 
 int PRM_DrawRect_T_Sub(ImageT* t, int x, int y, int w, int h, int r, int g, int b) {
   const uint8_t col[3] = {(uint8_t)b, (uint8_t)g, (uint8_t)r};
-  EachColourByte(t, x, y, w, h, [&col](uint8_t d, int k) { return DRW_BlendSub(d, col[k]); });
+  PRM_EachColourByte<4>(t->pixels, t->width, x, y, w, h, [&col](uint8_t d, int k) { return DRW_BlendSub(d, col[k]); });
   return 1;
 }
 
 int PRM_DrawRect_T_HardLight(ImageT* t, int x, int y, int w, int h, int r, int g, int b) {
   const uint8_t* tone[3] = {g_ToneTable[b], g_ToneTable[g], g_ToneTable[r]};
-  EachColourByte(t, x, y, w, h, [&tone](uint8_t d, int k) { return tone[k][d]; });
+  PRM_EachColourByte<4>(t->pixels, t->width, x, y, w, h, [&tone](uint8_t d, int k) { return tone[k][d]; });
   return 1;
 }
 
@@ -73,7 +62,7 @@ int PRM_DrawRect_T_Alpha(ImageT* t, int x, int y, int w, int h, int r, int g, in
   for (int k = 0; k < 3; k++)
     for (int v = 0; v < 256; v++)
       table[k][v] = (uint8_t)(g_AlphaMulTable[256 - level][v] + g_AlphaMulTable[level][col[k]]);
-  EachColourByte(t, x, y, w, h, [&table](uint8_t d, int k) { return table[k][d]; });
+  PRM_EachColourByte<4>(t->pixels, t->width, x, y, w, h, [&table](uint8_t d, int k) { return table[k][d]; });
   return 1;
 }
 
