@@ -2,7 +2,7 @@
 // beside the same eight draws made straight through the FF family, and
 // one logic step over all 256 slots, unused or all playing. After the run
 // a table gives each figure as a multiple of the straight draws.
-#include <benchmark/benchmark.h>
+#include "bench/bench_ratio.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,35 +110,6 @@ void BM_StepAllPlaying(benchmark::State& state) {
 }
 BENCHMARK(BM_StepAllPlaying)->Arg(0)->Arg(1);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        times_.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
-  }
-  void PrintRatios() const {
-    double base = 0;
-    for (auto& [name, t] : times_)
-      if (name == "BM_DirectFF") base = t;
-    if (base <= 0) return;
-    printf("\n%-44s %12s\n", "benchmark", "x direct");
-    for (auto& [name, t] : times_) printf("%-44s %12.3f\n", name.c_str(), t / base);
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BENCH_Main(argc, argv, "x direct", {{"", "BM_DirectFF"}}); }

@@ -1,7 +1,7 @@
 // LZSS decoding throughput beside zlib's inflate of the same text, in the
 // same run. After the run a table gives each figure as a multiple of the
 // inflate time.
-#include <benchmark/benchmark.h>
+#include "bench/bench_ratio.h"
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -96,34 +96,6 @@ void BM_LzssEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_LzssEncode);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration) times_.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
-  }
-  void PrintRatios() const {
-    double base = 0;
-    for (auto& [name, t] : times_)
-      if (name == "BM_ZlibInflate") base = t;
-    if (base <= 0) return;
-    printf("\n%-24s %14s\n", "benchmark", "x inflate time");
-    for (auto& [name, t] : times_) printf("%-24s %14.2f\n", name.c_str(), t / base);
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BENCH_Main(argc, argv, "x inflate time", {{"", "BM_ZlibInflate"}}); }

@@ -2,7 +2,7 @@
 // the first read) beside the uncached lookup, which reads and checks the
 // whole directory every time. After the run a table gives each figure as a
 // multiple of the cached lookup's time.
-#include <benchmark/benchmark.h>
+#include "bench/bench_ratio.h"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -93,34 +93,6 @@ void BM_LoadMemberCached(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMemberCached);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration) times_.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
-  }
-  void PrintRatios() const {
-    double base = 0;
-    for (auto& [name, t] : times_)
-      if (name == "BM_FindCached") base = t;
-    if (base <= 0) return;
-    printf("\n%-24s %14s\n", "benchmark", "x cached find");
-    for (auto& [name, t] : times_) printf("%-24s %14.2f\n", name.c_str(), t / base);
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BENCH_Main(argc, argv, "x cached find", {{"", "BM_FindCached"}}); }

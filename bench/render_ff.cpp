@@ -2,7 +2,7 @@
 // and the primitives, each beside memcpy of the same bytes and, where
 // pixman is found, beside its OVER and ADD composites of the same size.
 // After the run a table gives every figure as a ratio to memcpy.
-#include <benchmark/benchmark.h>
+#include "bench/bench_ratio.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -225,38 +225,6 @@ void BM_PixmanAdd(benchmark::State& state) {
 BENCHMARK(BM_PixmanAdd);
 #endif
 
-// Prints the usual table, remembers each run's time, and at the end lists
-// every figure as a multiple of memcpy's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
-        times_.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
-      }
-  }
-  void PrintRatios() const {
-    double base = 0;
-    for (auto& [name, t] : times_)
-      if (name == "BM_Memcpy") base = t;
-    if (base <= 0) return;
-    printf("\n%-44s %12s\n", "benchmark", "x memcpy");
-    for (auto& [name, t] : times_) printf("%-44s %12.2f\n", name.c_str(), t / base);
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BENCH_Main(argc, argv, "x memcpy", {{"", "BM_Memcpy"}}); }

@@ -3,7 +3,7 @@
 // pictures, each beside memcpy of the same target bytes and, when pixman is
 // found, beside pixman's OVER of the same area in the same run. After the
 // run a table gives every figure as a ratio to the memcpy of its size.
-#include <benchmark/benchmark.h>
+#include "bench/bench_ratio.h"
 
 #include <cstdio>
 #include <cstring>
@@ -173,40 +173,6 @@ void BM_PixmanOver_Frame(benchmark::State& state) { PixmanOver(state, &TheFrame(
 BENCHMARK(BM_PixmanOver_Frame);
 #endif
 
-// Prints the usual table and at the end every figure as a multiple of the
-// memcpy of its area (character or frame).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration) times_.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
-  }
-  void PrintRatios() const {
-    double character = 0, frame = 0;
-    for (auto& [name, t] : times_) {
-      if (name == "BM_Memcpy_Character") character = t;
-      if (name == "BM_Memcpy_Frame") frame = t;
-    }
-    printf("\n%-44s %12s\n", "benchmark", "x memcpy");
-    for (auto& [name, t] : times_) {
-      double base = name.find("_Character") != std::string::npos ? character : frame;
-      if (base > 0) printf("%-44s %12.2f\n", name.c_str(), t / base);
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BENCH_Main(argc, argv, "x memcpy", {{"_Character", "BM_Memcpy_Character"}, {"", "BM_Memcpy_Frame"}}); }

@@ -2,7 +2,7 @@
 // 32-bit image-to-image Copy over a full 640x480 frame, each beside the
 // plain FF Copy of the same frame. After the run a table gives every
 // figure as a multiple of that Copy.
-#include <benchmark/benchmark.h>
+#include "bench/bench_ratio.h"
 
 #include <cstdio>
 #include <string>
@@ -116,34 +116,6 @@ void BM_TT(benchmark::State& state) {
 }
 BENCHMARK(BM_TT)->ArgNames({"tone", "mode", "level"})->Args({128, 0, 0})->Args({64, 0, 0})->Args({128, 16, 4});
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration) times_.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
-  }
-  void PrintRatios() const {
-    double base = 0;
-    for (auto& [name, t] : times_)
-      if (name == "BM_FF/mode:0/level:0") base = t;
-    if (base <= 0) return;
-    printf("\n%-44s %12s\n", "benchmark", "x FF Copy");
-    for (auto& [name, t] : times_) printf("%-44s %12.2f\n", name.c_str(), t / base);
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BENCH_Main(argc, argv, "x FF Copy", {{"", "BM_FF/mode:0/level:0"}}); }

@@ -4,7 +4,7 @@
 // of the palette tables (once per set-up), beside a plain copy of the
 // 24-bit frame in the same run. After the run a table gives each figure as
 // a multiple of the copy's time.
-#include <benchmark/benchmark.h>
+#include "bench/bench_ratio.h"
 
 #include <cstdio>
 #include <cstring>
@@ -103,42 +103,6 @@ void BM_BuildPaletteTables(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildPaletteTables)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        times_.push_back({r.benchmark_name(), r.GetAdjustedRealTime() * Scale(r.time_unit)});
-  }
-  void PrintRatios() const {
-    double base = 0;
-    for (auto& [name, t] : times_)
-      if (name == "BM_CopyBaseline") base = t;
-    if (base <= 0) return;
-    printf("\n%-24s %14s\n", "benchmark", "x copy time");
-    for (auto& [name, t] : times_) printf("%-24s %14.2f\n", name.c_str(), t / base);
-  }
-
- private:
-  static double Scale(benchmark::TimeUnit u) {
-    switch (u) {
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1;
-    }
-  }
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BENCH_Main(argc, argv, "x copy time", {{"", "BM_CopyBaseline"}}); }

@@ -2,7 +2,7 @@
 // one render of the frame it is drawn into (the 640x480 background copied
 // into the back buffer and a translucent message panel over it). After the
 // run a table gives every figure as a ratio to that frame render.
-#include <benchmark/benchmark.h>
+#include "bench/bench_ratio.h"
 
 #include <climits>
 #include <cstdio>
@@ -142,34 +142,6 @@ void BM_WidestLine(benchmark::State& state) {
 }
 BENCHMARK(BM_WidestLine);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration) times_.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
-  }
-  void PrintRatios() const {
-    double base = 0;
-    for (auto& [name, t] : times_)
-      if (name == "BM_FrameRender") base = t;
-    if (base <= 0) return;
-    printf("\n%-36s %16s\n", "benchmark", "x frame render");
-    for (auto& [name, t] : times_) printf("%-36s %16.2f\n", name.c_str(), t / base);
-  }
-
- private:
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BENCH_Main(argc, argv, "x frame render", {{"", "BM_FrameRender"}}); }
