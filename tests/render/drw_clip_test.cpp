@@ -386,9 +386,11 @@ const int kExtremes[] = {kMin, kMin + 1, -1000000, -46341, -1, 0, 1, 50, 46341, 
 const ClipArea kExtremeClips[] = {{0, 0, 640, 480}, {kMin, kMin, kMax, kMax}, {kMax, kMax, kMin, kMin},
                                   {-10, 20, 300, 200}};
 
+// No result check of any rectangle clipper fired.
 bool NoImpossible(const LogMark& mark) {
   for (const std::string& l : mark.Lines())
-    if (l.rfind("まぢデスか", 0) == 0) return false;
+    for (const char* who : {"ClipRect", "ClipRectS2", "ClipRectZ", "ClipRect2"})
+      if (l == Impossible(who)) return false;
   return true;
 }
 
@@ -406,8 +408,10 @@ TEST(ClipExtreme, RectanglesLeftToDrawLieInsideTheClipAndThePictures) {
             ASSERT_TRUE(dy >= T && h > 0 && dy + h <= B && sy >= 0 && sy + h <= 80) << d << " " << s << " " << n;
           }
           int x = d, y = s, fw = n, fh = n;
-          if (ClipRect2(&x, &y, &fw, &fh, 640, 480, &clip))
-            ASSERT_TRUE(x >= L && fw > 0 && x + fw <= R && y >= T && fh > 0 && y + fh <= B) << d << " " << s << " " << n;
+          if (ClipRect2(&x, &y, &fw, &fh, 640, 480, &clip)) {
+            ASSERT_TRUE(x >= L && fw > 0 && x + fw <= R && y >= T && fh > 0 && y + fh <= B)
+                << d << " " << s << " " << n;
+          }
           for (int m : kExtremes) {
             int s1x = s, s1y = s, w1 = n, h1 = n, s2x = m, s2y = m, w2 = m, h2 = n;
             dx = d, dy = d;
@@ -420,7 +424,8 @@ TEST(ClipExtreme, RectanglesLeftToDrawLieInsideTheClipAndThePictures) {
             if (ClipRectZ(&zsx, &zsy, &zsw, &zsh, &zdx, &zdy, &zdw, &zdh, &remX, &remY, 640, 480, 100, 80, &clip)) {
               ASSERT_TRUE(zdx >= L && zdw > 0 && zdx + zdw <= R && zdy >= T && zdh > 0 && zdy + zdh <= B)
                   << d << " " << s << " " << n << " " << m;
-              ASSERT_TRUE(zsx >= 0 && zsw > 0 && zsx + zsw <= 100 && zsy >= 0 && zsh > 0 && zsy + zsh <= 80) << d << " " << s << " " << n << " " << m;
+              ASSERT_TRUE(zsx >= 0 && zsw > 0 && zsx + zsw <= 100 && zsy >= 0 && zsh > 0 && zsy + zsh <= 80)
+                  << d << " " << s << " " << n << " " << m;
             }
           }
         }
@@ -437,13 +442,15 @@ TEST(ClipExtreme, LinesLeftToDrawEndInsideTheClip) {
         for (int x1 : kExtremes)
           for (int y1 : kExtremes) {
             int a = x0, b = y0, c = x1, d = y1;
-            if (PRM_ClipLine(&a, &b, &c, &d, 640, 480, &clip))
+            if (PRM_ClipLine(&a, &b, &c, &d, 640, 480, &clip)) {
               ASSERT_TRUE(a >= L && a < R && b >= T && b < B && c >= L && c < R && d >= T && d < B)
                   << x0 << "," << y0 << " " << x1 << "," << y1;
+            }
             int p = x0, q = y0, r = x1, t = y1, v0 = y1, g0 = kMin, k0 = kMax, v1 = x0, g1 = kMax, k1 = kMin;
-            if (PRM_ClipLineG(&p, &q, &v0, &g0, &k0, &r, &t, &v1, &g1, &k1, 640, 480, &clip))
+            if (PRM_ClipLineG(&p, &q, &v0, &g0, &k0, &r, &t, &v1, &g1, &k1, 640, 480, &clip)) {
               ASSERT_TRUE(p >= L && p < R && q >= T && q < B && r >= L && r < R && t >= T && t < B)
                   << x0 << "," << y0 << " " << x1 << "," << y1;
+            }
           }
   }
 }
