@@ -125,7 +125,7 @@ TEST_P(FrameOffset, ShiftsEverythingAndBlackensTheUncoveredBorders) {
     for (int x : {0, xo > 0 ? xo - 1 : 0, xo > 0 ? xo : 639 + xo, 320, 639 + (xo < 0 ? xo : 0), 639}) {
       bool border = (xo > 0 && x < xo) || (xo < 0 && x >= 640 + xo) || (yo > 0 && y < yo) ||
                     (yo < 0 && y >= 480 + yo);
-      if (border) ASSERT_EQ(At(x, y), kBlack) << x << "," << y;
+      if (border) { ASSERT_EQ(At(x, y), kBlack) << x << "," << y; }
     }
   EXPECT_EQ(At(100 + xo, 50 + yo), (Rgb{9, 9, 9}));
   EXPECT_EQ(At(320, 240), kGreen);
@@ -134,10 +134,10 @@ TEST_P(FrameOffset, ShiftsEverythingAndBlackensTheUncoveredBorders) {
   EXPECT_EQ(At(210 + xo, 209 + yo), kGreen);  // cut by the moved clip
   EXPECT_EQ(At(209 + xo, 210 + yo), kGreen);
   // Next to the borders the picture is drawn, not black.
-  if (xo > 0) EXPECT_EQ(At(xo, 240), kGreen);
-  if (xo < 0) EXPECT_EQ(At(639 + xo, 240), kGreen);
-  if (yo > 0) EXPECT_EQ(At(320, yo), kGreen);
-  if (yo < 0) EXPECT_EQ(At(320, 479 + yo), kGreen);
+  if (xo > 0) { EXPECT_EQ(At(xo, 240), kGreen); }
+  if (xo < 0) { EXPECT_EQ(At(639 + xo, 240), kGreen); }
+  if (yo > 0) { EXPECT_EQ(At(320, yo), kGreen); }
+  if (yo < 0) { EXPECT_EQ(At(320, 479 + yo), kGreen); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, FrameOffset,

@@ -223,7 +223,7 @@ TEST_P(MovDepthTest, FrameMapsThroughItsPalette) {
   const DepthCase c = GetParam();
   Write("d.mov", Pattern(24, 10, 2, 15, c.lzss));
   MkMovFrame f = MKMOV_Pattern(24, 10, 0, true);
-  if (c.lzss) ASSERT_LT(MKMOV_FrameData(f).size(), 24u * 10 + 1024) << "the frame must really be packed";
+  if (c.lzss) { ASSERT_LT(MKMOV_FrameData(f).size(), 24u * 10 + 1024) << "the frame must really be packed"; }
   // Whatever the ring's last 18 bytes hold, the frame decodes the same.
   memset(g_LzssRing + 4078, 0x5A, 18);
   int h = DSP_LoadBmpAnime(7, c.format, "d.mov");

@@ -31,7 +31,7 @@ class SdlDisplayTest : public ::testing::Test {
   PltDevMode Mode(int w, int h, int bpp) {
     PltDevMode m = {};
     m.size = 148;
-    m.fields = PLT_DM_PELSWIDTH | PLT_DM_PELSHEIGHT | (bpp ? PLT_DM_BITSPERPEL : 0);
+    m.fields = PLT_DM_PELSWIDTH | PLT_DM_PELSHEIGHT | (bpp ? (uint32_t)PLT_DM_BITSPERPEL : 0u);
     m.pelsWidth = (uint32_t)w;
     m.pelsHeight = (uint32_t)h;
     m.bitsPerPel = (uint32_t)bpp;
@@ -86,7 +86,7 @@ TEST_F(SdlDisplayTest, EmulatedModeReadsAs640x480WhileTheRegistryModeIsTheDeskto
 TEST_F(SdlDisplayTest, ModesNotOnTheListAreRefused) {
   PltDevMode sixteen = Mode(640, 480, 16);
   PltDevMode odd = Mode(800, 600, 32);
-  if (real_.bitsPerPixel != 16) EXPECT_EQ(PLT_ChangeDisplaySettings(&sixteen, PLT_CDS_FULLSCREEN), PLT_DISP_CHANGE_BADMODE);
+  if (real_.bitsPerPixel != 16) { EXPECT_EQ(PLT_ChangeDisplaySettings(&sixteen, PLT_CDS_FULLSCREEN), PLT_DISP_CHANGE_BADMODE); }
   EXPECT_EQ(PLT_ChangeDisplaySettings(&odd, PLT_CDS_FULLSCREEN), PLT_DISP_CHANGE_BADMODE);
   EXPECT_EQ(window_->fullscreen, 0);
   // The current depth is kept when no depth is asked for.

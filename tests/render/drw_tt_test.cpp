@@ -126,7 +126,7 @@ TEST(TtModes, CopyWithAlphaKeyAndLevelRules) {
   EXPECT_EQ(memcmp(dst.At(1, 0), d0 + 4, 4), 0);  // alpha 0 leaves the target
   for (unsigned mode : {10u, 12u}) {
     Pic32 a(9, 5, 1), b = a, c(9, 5, 2);
-    ImageT ta = a.View(), tb = b.View(), tc = c.View();
+    ImageT ta = a.View(), tc = c.View();
     Draw(&ta, &tc, 0, 0, 9, 5, 0, 0, neutral, -1, nullptr, mode, 0);
     EXPECT_EQ(a.px, b.px);
     Draw(&ta, &tc, 0, 0, 9, 5, 0, 0, neutral, -1, nullptr, mode, 256);

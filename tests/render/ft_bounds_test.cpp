@@ -98,8 +98,8 @@ TEST(FtBounds, RandomDrawsStayInsideTheirPictures) {
     for (int y = 0; y < b.dst.height; y++)
       for (int x = 0; x < b.dst.width; x++) {
         bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
-        if (!inside)
-          ASSERT_EQ(memcmp(&b.dst.pixels[(y * b.dst.width + x) * 3], &before[(y * b.dst.width + x) * 3], 3), 0)
+        if (inside) continue;
+        ASSERT_EQ(memcmp(&b.dst.pixels[(y * b.dst.width + x) * 3], &before[(y * b.dst.width + x) * 3], 3), 0)
               << "draw " << n << " family " << family << " mode " << mode << " at " << x << "," << y << " ctx x "
               << ctx.x << " y " << ctx.y << " sx " << ctx.sx << " sw " << ctx.sw << " s2x " << ctx.s2x << " s2w "
               << ctx.s2w << " sy " << ctx.sy << " sh " << ctx.sh << " s2y " << ctx.s2y << " s2h " << ctx.s2h

@@ -67,7 +67,7 @@ TEST_F(AmpTest, IdentityCurveAtFullIntensityChangesNothing) {
     EXPECT_EQ(IMG_ApplyToneCurve_T(&t, "id.amp", 256), 1);
     // The master curve's round trip through straight colour truncates, so
     // only the other two sizes are exact on premultiplied pictures.
-    if (size != 1280) EXPECT_EQ(std::vector<uint8_t>(t.pixels, t.pixels + 7 * 5 * 4), before) << size;
+    if (size != 1280) { EXPECT_EQ(std::vector<uint8_t>(t.pixels, t.pixels + 7 * 5 * 4), before) << size; }
     ImageH h = {};
     IMG_Alloc_H(&h, 4, 4, 0);
     for (int i = 0; i < 16; i++) h.pixels[i] = (uint16_t)(i * 2047 % 32768);

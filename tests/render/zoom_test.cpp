@@ -167,8 +167,9 @@ TEST(ZoomClip, OverhangsStayInside) {
               EXPECT_EQ(DrawReal(f, dst, f == kFT ? &srcT : &srcF, &srcB, b), 1);
               for (int y = 0; y < 20; y++)
                 for (int x = 0; x < 24; x++)
-                  if (x < b.x || x >= b.x + b.w || y < b.y || y >= b.y + b.h)
+                  if (x < b.x || x >= b.x + b.w || y < b.y || y >= b.y + b.h) {
                     ASSERT_EQ(memcmp(dst.At(x, y), before.At(x, y), 3), 0);
+                  }
             }
 }
 

@@ -130,7 +130,7 @@ TEST(GlyphDraw, FullCoverageAtFullAlphaTakesExactlyTheColourAndZeroCoverageLeave
             // The 32-bit member keeps 255 - 240 of the target: near the colour.
             EXPECT_EQ(56 * 15 / 16 + (q[0] * 15) / 256, p[0]);
           }
-          if (bpp == 32) EXPECT_EQ(q[3], p[3]) << "the fourth byte is left alone";
+          if (bpp == 32) { EXPECT_EQ(q[3], p[3]) << "the fourth byte is left alone"; }
         } else {
           for (int k = 0; k < bytes; ++k) EXPECT_EQ(q[k], p[k]);
         }

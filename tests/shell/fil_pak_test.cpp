@@ -15,15 +15,13 @@
 
 namespace {
 
-std::string Utf8(const char* cp932) { return PLT_Utf8FromCp932(cp932); }
-
 // Loads through FIL_LoadFile and returns the contents ("" when absent).
 std::string Load(const char* folder, const char* name, uint32_t* size = nullptr) {
   uint8_t* buf = nullptr;
   uint32_t n = FIL_LoadFile(folder, name, &buf);
   if (size) *size = n;
   std::string s = buf ? std::string(reinterpret_cast<char*>(buf), n) : std::string();
-  if (n == 0) EXPECT_EQ(buf, nullptr) << "a failed load sets no buffer";
+  if (n == 0) { EXPECT_EQ(buf, nullptr) << "a failed load sets no buffer"; }
   free(buf);
   return s;
 }
@@ -196,7 +194,7 @@ TEST_F(PakLookup, DamagedArchives) {
     }
     size_t boxes = FakeBoxes().size(), logs = FakeLogLines().size();
     std::string got = Load("bad", "first.bmp");
-    if (c.fault == FIL_PAK_FAULT_NONE) EXPECT_EQ(got, first);
+    if (c.fault == FIL_PAK_FAULT_NONE) { EXPECT_EQ(got, first); }
     else if (c.loaded) EXPECT_EQ(got, c.loaded);
     else EXPECT_EQ(got, first.substr(0, got.size())) << "a cut stream gives its first bytes";
     if (c.box) {

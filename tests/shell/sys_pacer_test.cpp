@@ -207,9 +207,9 @@ TEST_P(PacerTable, Run) {
     SYS_IdleFrame();
     EXPECT_EQ(g_FrameCount, call.steps);
     EXPECT_EQ(FakeFrameCount(), call.presents);
-    if (call.nextTick >= 0) EXPECT_EQ(g_NextTick, (uint32_t)call.nextTick);
-    if (call.skip >= 0) EXPECT_EQ(g_SkipFrames, call.skip);
-    if (call.wait == -1) EXPECT_EQ(FakeWaits().size(), waitsBefore);
+    if (call.nextTick >= 0) { EXPECT_EQ(g_NextTick, (uint32_t)call.nextTick); }
+    if (call.skip >= 0) { EXPECT_EQ(g_SkipFrames, call.skip); }
+    if (call.wait == -1) { EXPECT_EQ(FakeWaits().size(), waitsBefore); }
     if (call.wait >= 0) {
       ASSERT_EQ(FakeWaits().size(), waitsBefore + 1);
       EXPECT_EQ(FakeWaits().back().timeout, (uint32_t)call.wait);
