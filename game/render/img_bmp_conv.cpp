@@ -42,37 +42,41 @@ void bmp_ColourTable(const uint8_t* data, size_t avail, int tableLen, uint32_t o
 
 int64_t bmp_Row24(int width) { return (int64_t)width * 3 + (width & 3); }
 
+// Walks the h file rows of rowLen bytes that start at first and follow
+// each other every stride bytes, handing each to fn with the record row it
+// lands on (top-down whatever the file's order).
+template <class Fn>
+void bmp_EachRow(const uint8_t* data, size_t avail, int64_t first, int64_t stride, size_t rowLen, int h,
+                 int bottomUp, Fn fn) {
+  uint8_t* scratch = bmp_Scratch(rowLen);
+  for (int r = 0; r < h; r++)
+    fn(bmp_Bytes(data, avail, first + (int64_t)r * stride, rowLen, scratch), (size_t)bmp_DstRow(r, h, bottomUp));
+  free(scratch);
+}
+
 }  // namespace
 
 int IMG_ConvBmp32_T(ImageT* img, const uint8_t* data, size_t avail, int bottomUp) {
   if (!img->pixels) return 1;
   int w = img->width, h = img->height;
   size_t rowLen = (size_t)w * 4;
-  uint8_t* scratch = bmp_Scratch(rowLen);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* s = bmp_Bytes(data, avail, (int64_t)r * (int64_t)rowLen, rowLen, scratch);
-    memcpy(img->pixels + (size_t)bmp_DstRow(r, h, bottomUp) * rowLen, s, rowLen);
-  }
-  free(scratch);
+  bmp_EachRow(data, avail, 0, (int64_t)rowLen, rowLen, h, bottomUp,
+              [&](const uint8_t* s, size_t row) { memcpy(img->pixels + row * rowLen, s, rowLen); });
   return 1;
 }
 
 int IMG_ConvBmp24_T(ImageT* img, const uint8_t* data, size_t avail, int bottomUp) {
   if (!img->pixels) return 1;
   int w = img->width, h = img->height;
-  size_t rowLen = (size_t)w * 3;
-  uint8_t* scratch = bmp_Scratch(rowLen);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* s = bmp_Bytes(data, avail, r * bmp_Row24(w), rowLen, scratch);
-    uint8_t* d = img->pixels + (size_t)bmp_DstRow(r, h, bottomUp) * w * 4;
+  bmp_EachRow(data, avail, 0, bmp_Row24(w), (size_t)w * 3, h, bottomUp, [&](const uint8_t* s, size_t row) {
+    uint8_t* d = img->pixels + row * w * 4;
     for (int x = 0; x < w; x++) {
       d[x * 4 + 0] = s[x * 3 + 0];
       d[x * 4 + 1] = s[x * 3 + 1];
       d[x * 4 + 2] = s[x * 3 + 2];
       d[x * 4 + 3] = 0;
     }
-  }
-  free(scratch);
+  });
   return 1;
 }
 
@@ -80,12 +84,8 @@ int IMG_ConvBmp24_F(ImageF* img, const uint8_t* data, size_t avail, int bottomUp
   if (!img->pixels) return 1;
   int w = img->width, h = img->height;
   size_t rowLen = (size_t)w * 3;
-  uint8_t* scratch = bmp_Scratch(rowLen);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* s = bmp_Bytes(data, avail, r * bmp_Row24(w), rowLen, scratch);
-    memcpy(img->pixels + (size_t)bmp_DstRow(r, h, bottomUp) * rowLen, s, rowLen);
-  }
-  free(scratch);
+  bmp_EachRow(data, avail, 0, bmp_Row24(w), rowLen, h, bottomUp,
+              [&](const uint8_t* s, size_t row) { memcpy(img->pixels + row * rowLen, s, rowLen); });
   return 1;
 }
 
@@ -96,31 +96,24 @@ int IMG_ConvBmp32_H(ImageH* img, const uint8_t* data, size_t avail, int bottomUp
   img->alpha = static_cast<uint8_t*>(calloc(n ? n : 1, 1));
   if (!img->pixels) return 1;
   size_t rowLen = (size_t)w * 4;
-  uint8_t* scratch = bmp_Scratch(rowLen);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* s = bmp_Bytes(data, avail, (int64_t)r * (int64_t)rowLen, rowLen, scratch);
-    size_t row = (size_t)bmp_DstRow(r, h, bottomUp) * w;
+  bmp_EachRow(data, avail, 0, (int64_t)rowLen, rowLen, h, bottomUp, [&](const uint8_t* s, size_t dstRow) {
+    size_t row = dstRow * w;
     for (int x = 0; x < w; x++) {
       img->pixels[row + x] = (uint16_t)(g_PackR16[s[x * 4 + 2]] | g_PackG16[s[x * 4 + 1]] | g_PackB16[s[x * 4]]);
       if (img->alpha) img->alpha[row + x] = s[x * 4 + 3];
     }
-  }
-  free(scratch);
+  });
   return 1;
 }
 
 int IMG_ConvBmp24_H(ImageH* img, const uint8_t* data, size_t avail, int bottomUp) {
   if (!img->pixels) return 1;
   int w = img->width, h = img->height;
-  size_t rowLen = (size_t)w * 3;
-  uint8_t* scratch = bmp_Scratch(rowLen);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* s = bmp_Bytes(data, avail, r * bmp_Row24(w), rowLen, scratch);
-    uint16_t* d = img->pixels + (size_t)bmp_DstRow(r, h, bottomUp) * w;
+  bmp_EachRow(data, avail, 0, bmp_Row24(w), (size_t)w * 3, h, bottomUp, [&](const uint8_t* s, size_t row) {
+    uint16_t* d = img->pixels + row * w;
     for (int x = 0; x < w; x++)
       d[x] = (uint16_t)(g_PackR16[s[x * 3 + 2]] | g_PackG16[s[x * 3 + 1]] | g_PackB16[s[x * 3]]);
-  }
-  free(scratch);
+  });
   return 1;
 }
 
@@ -134,12 +127,12 @@ int IMG_ConvBmp8_T(ImageT* img, const uint8_t* data, size_t avail, int bottomUp,
   bmp_ColourTable(data, avail, tableLen, pal);
   size_t rowLen = (size_t)w;
   int64_t alphaAt = (int64_t)tableLen + (int64_t)w * h;
-  uint8_t* scratch = bmp_Scratch(rowLen);
   uint8_t* scratchA = bmp_Scratch(rowLen);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* s = bmp_Bytes(data, avail, tableLen + (int64_t)r * w, rowLen, scratch);
+  int r = 0;  // rows come in file order
+  bmp_EachRow(data, avail, tableLen, w, rowLen, h, bottomUp, [&](const uint8_t* s, size_t row) {
     const uint8_t* a = alphaFlag ? bmp_Bytes(data, avail, alphaAt + (int64_t)r * w, rowLen, scratchA) : nullptr;
-    uint8_t* d = img->pixels + (size_t)bmp_DstRow(r, h, bottomUp) * w * 4;
+    r++;
+    uint8_t* d = img->pixels + row * w * 4;
     if (a) {
       for (int x = 0; x < w; x++) {
         uint32_t c = (pal[s[x]] & 0x00FFFFFFu) | ((uint32_t)a[x] << 24);
@@ -148,8 +141,7 @@ int IMG_ConvBmp8_T(ImageT* img, const uint8_t* data, size_t avail, int bottomUp,
     } else {
       for (int x = 0; x < w; x++) memcpy(d + x * 4, &pal[s[x]], 4);
     }
-  }
-  free(scratch);
+  });
   free(scratchA);
   return 1;
 }
@@ -160,18 +152,15 @@ int IMG_ConvBmp8_F(ImageF* img, const uint8_t* data, size_t avail, int bottomUp,
   int w = img->width, h = img->height;
   uint32_t pal[256];
   bmp_ColourTable(data, avail, tableLen, pal);
-  uint8_t* scratch = bmp_Scratch((size_t)w);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* s = bmp_Bytes(data, avail, tableLen + (int64_t)r * w, (size_t)w, scratch);
-    uint8_t* d = img->pixels + (size_t)bmp_DstRow(r, h, bottomUp) * w * 3;
+  bmp_EachRow(data, avail, tableLen, w, (size_t)w, h, bottomUp, [&](const uint8_t* s, size_t row) {
+    uint8_t* d = img->pixels + row * w * 3;
     for (int x = 0; x < w; x++) {
       uint32_t c = pal[s[x]];
       d[x * 3 + 0] = (uint8_t)c;
       d[x * 3 + 1] = (uint8_t)(c >> 8);
       d[x * 3 + 2] = (uint8_t)(c >> 16);
     }
-  }
-  free(scratch);
+  });
   return 1;
 }
 
@@ -181,12 +170,8 @@ static uint8_t* bmp_AlphaPlane(const uint8_t* data, size_t avail, int64_t at, in
   size_t n = (size_t)w * h;
   uint8_t* plane = static_cast<uint8_t*>(calloc(n ? n : 1, 1));
   if (!plane) return nullptr;
-  uint8_t* scratch = bmp_Scratch((size_t)w);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* s = bmp_Bytes(data, avail, at + (int64_t)r * w, (size_t)w, scratch);
-    memcpy(plane + (size_t)bmp_DstRow(r, h, bottomUp) * w, s, (size_t)w);
-  }
-  free(scratch);
+  bmp_EachRow(data, avail, at, w, (size_t)w, h, bottomUp,
+              [&](const uint8_t* s, size_t row) { memcpy(plane + row * w, s, (size_t)w); });
   return plane;
 }
 
@@ -205,13 +190,10 @@ int IMG_ConvBmp8_H(ImageH* img, const uint8_t* data, size_t avail, int bottomUp,
     uint32_t c = pal[k];
     packed[k] = (uint16_t)(g_PackR16[(c >> 16) & 0xFF] | g_PackG16[(c >> 8) & 0xFF] | g_PackB16[c & 0xFF]);
   }
-  uint8_t* scratch = bmp_Scratch((size_t)w);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* s = bmp_Bytes(data, avail, tableLen + (int64_t)r * w, (size_t)w, scratch);
-    uint16_t* d = img->pixels + (size_t)bmp_DstRow(r, h, bottomUp) * w;
+  bmp_EachRow(data, avail, tableLen, w, (size_t)w, h, bottomUp, [&](const uint8_t* s, size_t row) {
+    uint16_t* d = img->pixels + row * w;
     for (int x = 0; x < w; x++) d[x] = packed[s[x]];
-  }
-  free(scratch);
+  });
   return 1;
 }
 
@@ -232,11 +214,7 @@ int IMG_ConvBmp8_B(ImageB* img, const uint8_t* data, size_t avail, int bottomUp,
   // Only a bottom-up picture without alpha plane has its index rows padded
   // to a multiple of 4 bytes.
   int64_t stride = (bottomUp && !alphaFlag) ? (((int64_t)w + 3) & ~(int64_t)3) : w;
-  uint8_t* scratch = bmp_Scratch((size_t)w);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* s = bmp_Bytes(data, avail, tableLen + (int64_t)r * stride, (size_t)w, scratch);
-    memcpy(img->indices + (size_t)bmp_DstRow(r, h, bottomUp) * w, s, (size_t)w);
-  }
-  free(scratch);
+  bmp_EachRow(data, avail, tableLen, stride, (size_t)w, h, bottomUp,
+              [&](const uint8_t* s, size_t row) { memcpy(img->indices + row * w, s, (size_t)w); });
   return 1;
 }
