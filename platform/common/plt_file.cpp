@@ -319,3 +319,52 @@ long PLT_AppendFile(const char* gamePath, const void* data, size_t length) {
   close(fd);
   return (long)done;
 }
+
+static void plt_IdFromStat(const struct stat& st, PltFileId* id) {
+  id->device = (uint64_t)st.st_dev;
+  id->inode = (uint64_t)st.st_ino;
+  id->size = (uint64_t)st.st_size;
+  id->mtimeNs = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+static bool plt_SameId(const PltFileId& a, const PltFileId& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
+}
+
+long PLT_WriteInPlace(const char* gamePath, const void* data, uint64_t offset, size_t length, uint64_t minSize,
+                      PltFileId* identity) {
+  const PltFileId expected = *identity;
+  *identity = PltFileId{};
+  std::string host;
+  if (!PLT_ResolvePath(gamePath, &host)) return 0;
+  // The identity as found, also when the file then does not open.
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return 0;
+  plt_IdFromStat(st, identity);
+  if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return 0;
+  // Only bytes the file already has are written: it never grows.
+  uint64_t need = offset + length > minSize ? offset + length : minSize;
+  if (!plt_SameId(*identity, expected) || (uint64_t)st.st_size < need) return 0;
+  int fd = open(host.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  // Taken again from the open file: it may have been replaced meanwhile.
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return 0;
+  }
+  plt_IdFromStat(st, identity);
+  if (!S_ISREG(st.st_mode) || !plt_SameId(*identity, expected) || (uint64_t)st.st_size < need) {
+    close(fd);
+    return 0;
+  }
+  size_t done = 0;
+  while (done < length) {
+    ssize_t w = pwrite(fd, static_cast<const char*>(data) + done, length - done, (off_t)(offset + done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += (size_t)w;
+  }
+  if (fstat(fd, &st) == 0) plt_IdFromStat(st, identity);
+  close(fd);
+  return (long)done;
+}
