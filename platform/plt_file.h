@@ -49,6 +49,10 @@ struct PltFileId {
   int64_t mtimeNs;
 };
 
+// The identity of an existing file or directory without opening it; false
+// (and all zero) when none matches.
+bool PLT_GetFileId(const char* gamePath, PltFileId* id);
+
 // Opens an existing regular file for reading (shared). Returns a descriptor
 // or -1. id, when given, receives the file's identity.
 int PLT_OpenRead(const char* gamePath, PltFileId* id = nullptr);

@@ -49,7 +49,6 @@ static void sav_WritePart(int part) {
   if (failed) {
     s_Marked[part] = 1;
     DBG_Log(SJ("システムファイルに書き込めません[%s]\n"), g_SysFileName);
-    FIL_GetFileId(g_SysFileName, &s_FileId);
     return;
   }
   s_Marked[part] = 0;

@@ -57,7 +57,7 @@ uint32_t FIL_PatchFile(const char* path, const void* data, uint32_t offset, uint
 uint32_t FIL_OverwriteAt(const char* path, const void* data, uint32_t offset, uint32_t length, uint32_t partEnd,
                          PltFileId* identity);
 // 1 and the identity when the file opens; 0 and all zero when it is
-// missing; -1 and all zero when it exists but does not open.
+// missing; -1 and its identity when it exists but does not open.
 int FIL_GetFileId(const char* path, PltFileId* identity);
 // 1 when the file opens for reading, else 0 (a folder is no file).
 int FIL_FileExists(const char* path);

@@ -108,9 +108,8 @@ int FIL_GetFileId(const char* path, PltFileId* identity) {
     PLT_Close(fd);
     return 1;
   }
-  *identity = PltFileId{};
-  std::string host;
-  return PLT_ResolvePath(path, &host) ? -1 : 0;
+  // Its identity all the same, when it exists.
+  return PLT_GetFileId(path, identity) ? -1 : 0;
 }
 
 int FIL_FileExists(const char* path) {

@@ -318,7 +318,9 @@ bool PLT_WriteHostFileAtomic(const std::string& hostPath, const void* data, size
 bool PLT_WriteFileAtomic(const char* gamePath, const void* data, size_t length) {
   std::string host;
   if (!PLT_ResolveNewPath(gamePath, &host)) return false;
-  return PLT_WriteHostFileAtomic(host, data, length);
+  if (!PLT_WriteHostFileAtomic(host, data, length)) return false;
+  if (s_FileHook) s_FileHook(PltFileEvent{PLT_FILE_OP_WRITE_WHOLE, gamePath, host.c_str(), -1, 0, length});
+  return true;
 }
 
 long PLT_AppendFile(const char* gamePath, const void* data, size_t length) {
@@ -353,6 +355,15 @@ static bool plt_SameId(const PltFileId& a, const PltFileId& b) {
   return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
 }
 
+bool PLT_GetFileId(const char* gamePath, PltFileId* id) {
+  *id = PltFileId{};
+  std::string host;
+  struct stat st;
+  if (!PLT_ResolvePath(gamePath, &host) || stat(host.c_str(), &st) != 0) return false;
+  plt_IdFromStat(st, id);
+  return true;
+}
+
 long PLT_WriteInPlace(const char* gamePath, const void* data, uint64_t offset, size_t length, uint64_t minSize,
                       PltFileId* identity) {
   const PltFileId expected = *identity;
@@ -369,14 +380,18 @@ long PLT_WriteInPlace(const char* gamePath, const void* data, uint64_t offset, s
   if (!plt_SameId(*identity, expected) || (uint64_t)st.st_size < need) return 0;
   int fd = open(host.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return 0;
+  if (!plt_FileAllowed(PLT_FILE_OP_OPEN, gamePath, host.c_str(), fd)) {
+    close(fd);
+    return 0;
+  }
   // Taken again from the open file: it may have been replaced meanwhile.
   if (fstat(fd, &st) != 0) {
-    close(fd);
+    PLT_Close(fd);
     return 0;
   }
   plt_IdFromStat(st, identity);
   if (!S_ISREG(st.st_mode) || !plt_SameId(*identity, expected) || (uint64_t)st.st_size < need) {
-    close(fd);
+    PLT_Close(fd);
     return 0;
   }
   size_t done = 0;
@@ -387,6 +402,9 @@ long PLT_WriteInPlace(const char* gamePath, const void* data, uint64_t offset, s
     done += (size_t)w;
   }
   if (fstat(fd, &st) == 0) plt_IdFromStat(st, identity);
-  close(fd);
+  // A close that fails may have lost the bytes: nothing counts as written.
+  if (!PLT_Close(fd)) return 0;
+  if (s_FileHook && done)
+    s_FileHook(PltFileEvent{PLT_FILE_OP_WRITE_IN_PLACE, gamePath, host.c_str(), -1, offset, done});
   return (long)done;
 }

@@ -63,6 +63,7 @@ AdvHarness::AdvHarness() {
   s_Current = this;
   g_TraceRecorder = RecordTrace;
   FakeInput_Reset();
+  FakeResetFiles();
 }
 
 AdvHarness::~AdvHarness() {

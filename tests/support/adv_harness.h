@@ -11,6 +11,7 @@
 #include <vector>
 #include "game/adv/avg.h"
 #include "game/adv/sav.h"
+#include "platform/fake/fake_file.h"
 
 class AdvHarness {
  public:
@@ -76,6 +77,8 @@ class AdvHarness {
   // The trace with only the names in `keep`.
   std::vector<std::string> traceOf(const std::vector<std::string>& keep) const;
   std::string sysFile() const;  // the bytes of "Sys.sav" ("" when missing)
+  // Every file write since the harness was made (in place or whole).
+  const std::vector<FakeFileWrite>& writes() const { return FakeFileWrites(); }
   std::vector<std::string> boxes() const;  // texts, UTF-8
   std::vector<std::string> logLines() const;
   size_t frameCount() const;
