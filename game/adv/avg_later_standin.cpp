@@ -51,6 +51,6 @@ int AVG_StopBgmCd(int) {
 void AVG_StopSE2(int, int) {}
 void AVG_StopAllSE() {}
 void AVG_ResetBgmChannels() {}
-void AVG_SetBgmSource(int pcm) { g_Settings.sound = pcm; }
+void AVG_SetBgmSource(int) {}
 
 void AVG_IdleStep() {}
