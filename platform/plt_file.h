@@ -56,7 +56,9 @@ int PLT_OpenRead(const char* gamePath, PltFileId* id = nullptr);
 // Reads up to length bytes at offset; returns the bytes read (short at the
 // end of the file), retrying interrupted reads.
 size_t PLT_ReadAt(int fd, void* buffer, size_t length, uint64_t offset);
-void PLT_Close(int fd);
+// Closes a descriptor of PLT_OpenRead. False when the close failed (the
+// descriptor is released all the same) or fd is no descriptor.
+bool PLT_Close(int fd);
 
 // Replaces (or creates) the whole file atomically: a temporary file in the
 // same folder, written, flushed to disk, then renamed over the target. A

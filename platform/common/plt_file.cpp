@@ -1,5 +1,6 @@
 // Data-file lookup with the game's names and atomic whole-file writes.
 #include "platform/plt_file.h"
+#include "platform/common/plt_file_hook.h"
 #include "platform/plt_text.h"
 #include <atomic>
 #include <cerrno>
@@ -9,6 +10,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+static PltFileHook s_FileHook = nullptr;
+
+void plt_SetFileHook(PltFileHook hook) { s_FileHook = hook; }
+
+// Asks the watcher, when there is one, whether an operation may go ahead.
+static bool plt_FileAllowed(PltFileOp op, const char* gamePath, const char* hostPath, int fd) {
+  if (!s_FileHook) return true;
+  PltFileEvent e{op, gamePath, hostPath, fd};
+  return s_FileHook(e);
+}
 
 static inline unsigned char plt_FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c - 'A' + 'a') : c; }
 
@@ -221,6 +233,10 @@ int PLT_OpenRead(const char* gamePath, PltFileId* id) {
     id->size = (uint64_t)st.st_size;
     id->mtimeNs = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
   }
+  if (!plt_FileAllowed(PLT_FILE_OP_OPEN, gamePath, host.c_str(), fd)) {
+    close(fd);
+    return -1;
+  }
   return fd;
 }
 
@@ -235,8 +251,14 @@ size_t PLT_ReadAt(int fd, void* buffer, size_t length, uint64_t offset) {
   return done;
 }
 
-void PLT_Close(int fd) {
-  if (fd >= 0) close(fd);
+bool PLT_Close(int fd) {
+  if (fd < 0) return false;
+  bool allowed = plt_FileAllowed(PLT_FILE_OP_CLOSE, nullptr, nullptr, fd);
+  // The descriptor is released whatever close answers (an interrupted
+  // close has released it too), so it is never closed twice.
+  int r = close(fd);
+  bool ok = r == 0 || errno == EINTR;
+  return ok && allowed;
 }
 
 static bool plt_WriteAll(int fd, const void* data, size_t length) {
