@@ -80,6 +80,10 @@ int DRW_DrawZOOM_HH_Copy(DrawContext* ctx, int DW, int DH, int SW, int SH, int r
   if (!Init(&z, ctx, DW, DH, SW, SH, remX, remY)) return 1;
   const uint16_t* tone = DRW_H_ToneOf(ctx);
   const int key = ctx->key;
+  if (!tone && (key < 0 || key > 0xFFFF)) {
+    Each(z, [](uint16_t* d, uint16_t s, int, int) { *d = s; });
+    return 1;
+  }
   Each(z, [&](uint16_t* d, uint16_t s, int, int) {
     if (!DRW_H_IsKey(key, s)) *d = tone ? tone[s] : s;
   });

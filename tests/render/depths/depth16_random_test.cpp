@@ -44,7 +44,8 @@ TEST(Depth16Random, OneToOne) {
     b.level = (b.mode == 17 || b.mode == 18 || b.mode == 21 || b.mode == 22) ? (unsigned)r.In(0, 0xFFFF)
                                                                               : (unsigned)r.In(0, 300);
     b.flags = r.In(0, 3) << 4;
-    ASSERT_TRUE(d16::SameHH(base, src, b)) << "case " << n;
+    ASSERT_TRUE(d16::SameHH(base, src, b)) << "case " << n << " picture " << pw << "x" << ph << " seed " << n
+                                           << (src.alpha.empty() ? " without" : " with") << " plane";
   }
 }
 
@@ -66,7 +67,8 @@ TEST(Depth16Random, Scaled) {
     const int c = r.In(0, 2);
     b.clip = c == 0 ? nullptr : c == 1 ? DRW_NO_CLIP : &clip;
     b.mode = (unsigned)r.In(0, 45), b.level = (unsigned)r.In(0, 300), b.flags = r.In(0, 3) << 4;
-    ASSERT_TRUE(d16::SameZoom(base, src, b)) << "case " << n;
+    ASSERT_TRUE(d16::SameZoom(base, src, b)) << "case " << n << " picture " << pw << "x" << ph << " seed " << n
+                                             << (src.alpha.empty() ? " without" : " with") << " plane";
   }
 }
 
@@ -84,7 +86,7 @@ TEST(Depth16Random, Quads) {
     q.toneR = t[0], q.toneG = t[1], q.toneB = t[2];
     q.key = r.In(0, 1) ? -1 : src.px[r.In(0, pw * ph - 1)];
     q.mode = (unsigned)r.In(0, 45), q.level = (unsigned)r.In(0, 300);
-    ASSERT_TRUE(d16::SameQuad(base, src, q)) << "case " << n;
+    ASSERT_TRUE(d16::SameQuad(base, src, q)) << "case " << n << " picture " << pw << "x" << ph << " seed " << n;
   }
 }
 
@@ -106,7 +108,9 @@ TEST(Depth16Random, TwoPictures) {
     const unsigned modes2[] = {0, 10, 12, 29, 30, 31, 32, 33, 34, 5};
     b.mode = r.In(0, 1) ? 10 : 0, b.level = (unsigned)r.In(0, 300);
     b.mode2 = modes2[r.In(0, 9)], b.level2 = (unsigned)r.In(0, 300), b.flags = r.In(0, 3) << 4;
-    ASSERT_TRUE(d16::SameHHH(base, one, two, b)) << "case " << n;
+    ASSERT_TRUE(d16::SameHHH(base, one, two, b))
+        << "case " << n << " pictures " << w1 << "x" << h1 << (one.alpha.empty() ? "" : " with plane") << " seed " << n
+        << ", " << w2 << "x" << h2 << (two.alpha.empty() ? "" : " with plane") << " seed " << n + 7;
   }
 }
 
