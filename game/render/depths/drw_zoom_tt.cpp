@@ -25,6 +25,10 @@ int DRW_DrawZOOM_TT_Copy(DrawContext* ctx, int DW, int DH, int SW, int SH, int r
   }
   const ZoomTone t = DRW_ZoomToneOf(ctx->toneR, ctx->toneG, ctx->toneB);
   const int32_t key = ctx->key;
+  if (key == DRW_KEY_OPAQUE && !t.toned) {
+    DRW_ZoomTtEach(ctx, DW, DH, SW, SH, remX, remY, [](uint8_t* d, const uint8_t* s, int, int) { memcpy(d, s, 4); });
+    return 1;
+  }
   DRW_ZoomTtEach(ctx, DW, DH, SW, SH, remX, remY, [&](uint8_t* d, const uint8_t* s, int, int) {
     if (key == DRW_KEY_ALPHA) {
       const int a = s[3];
@@ -53,6 +57,14 @@ int DRW_DrawZOOM_TT_Alpha(DrawContext* ctx, int DW, int DH, int SW, int SH, int 
   const int32_t key = ctx->key;
   const uint8_t* mine = g_AlphaMulTable[L];
   const uint8_t* theirs = g_AlphaMulTable[256 - L];
+  if (key == DRW_KEY_OPAQUE && !t.toned) {
+    DRW_ZoomTtEach(ctx, DW, DH, SW, SH, remX, remY, [&](uint8_t* d, const uint8_t* s, int, int) {
+      d[0] = (uint8_t)(mine[s[0]] + theirs[d[0]]);
+      d[1] = (uint8_t)(mine[s[1]] + theirs[d[1]]);
+      d[2] = (uint8_t)(mine[s[2]] + theirs[d[2]]);
+    });
+    return 1;
+  }
   DRW_ZoomTtEach(ctx, DW, DH, SW, SH, remX, remY, [&](uint8_t* d, const uint8_t* s, int, int) {
     if (key == DRW_KEY_ALPHA) {
       const int a = s[3];
@@ -107,7 +119,7 @@ int DRW_DrawZOOM_TT_Double(ImageT* target, int x, int y, const ImageT* src, int 
       if (vx < 0 || vx >= W || vy < 0 || vy >= H) continue;
       const int64_t idx = vy * W + vx;
       if (key != DRW_KEY_SMOOTH) {
-        const uint8_t* w = at(idx);
+        const uint8_t* w = src->pixels + ((flip ? H - 1 - vy : vy) * W + (mirror ? W - 1 - vx : vx)) * 4;
         for (int b = 0; b < 4; b++) put((int64_t)x + 2 * i + (b & 1), (int64_t)y + 2 * j + (b >> 1), w);
         continue;
       }
