@@ -182,7 +182,7 @@ case $name in
         -stroke '#a0b4d8' -strokewidth 2 -fill none -draw "roundrectangle 2,$((y + 2)) 397,$((y + hh - 3)) 8,8" -stroke none
     done
     emit8 "$@" ;;
-  p0002) emit -size 400x22 gradient:'#ffffff00-#ffffffc0' -rotate 90 -resize 400x22! ;;
+  p0002) emit -size 384x20 gradient:'#ffffff00-#ffffffc0' -rotate 90 -resize 384x20! ;;
   p0003)
     set -- -size 720x24 xc:none
     k=0
