@@ -161,7 +161,7 @@ for line in "${lines[@]}"; do
 done
 wait
 
-# The archives: packed again when a member was made or the member set changed.
+# The archives: packed again when a member's bytes or the member set changed.
 paks=$(printf '%s\n' "${lines[@]}" | cut -f1 | grep '\.pak:' | sed 's/:.*//' | sort -u)
 for pak in $paks; do
   if printf '%s\n' "${skipped_paks[@]}" | grep -qxF "$pak"; then continue; fi
@@ -172,8 +172,9 @@ for pak in $paks; do
     [ -e "$f" ] || continue
     printf '%s\n' "$members" | grep -qxF "${f##*/}" || rm -f "$f"
   done
-  key="$h_mkpak"
-  for m in $members; do key="$key $(cat "$(record "$pak:$m")" 2>/dev/null | hash_of -)"; done
+  # The archive's record is its members' bytes: a member made again the same
+  # leaves it as it is.
+  key="$h_mkpak $(cd "$dir" && sha1sum $members | hash_of -)"
   rec=$(record "$pak")
   total=$((total + 1))
   if [ -e "$out/$pak" ] && [ -f "$rec" ] && [ "$(cat "$rec")" = "$key" ]; then continue; fi
