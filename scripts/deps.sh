@@ -8,7 +8,7 @@ PKGS=(
   libflac-dev libvorbis-dev libmpg123-dev libsamplerate0-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev zlib1g-dev
-  ffmpeg imagemagick xvfb x11-utils
+  ffmpeg imagemagick sox xvfb x11-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do
