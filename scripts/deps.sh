@@ -8,7 +8,8 @@ PKGS=(
   libflac-dev libvorbis-dev libmpg123-dev libsamplerate0-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev zlib1g-dev
-  ffmpeg imagemagick sox xvfb x11-utils
+  ffmpeg imagemagick xvfb x11-utils
+  sox flac vorbis-tools lame mpg123
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -22,10 +22,11 @@ static BmpAnimeHandle* mov_Open(int handle) {
 }
 
 // Clears a handle (closing its file and freeing its buffer); tone back to
-// neutral.
+// neutral. A file that does not close is told once; the handle is cleared
+// all the same.
 static void mov_Reset(BmpAnimeHandle* h) {
   free(h->frame);
-  if (h->open && h->fd >= 0) PLT_Close(h->fd);
+  if (h->open && h->fd >= 0 && !PLT_Close(h->fd)) DBG_ErrorBox(nullptr, SJ("動画ファイルが閉じません"));
   memset(h, 0, sizeof *h);
   h->fd = -1;
   h->toneR = h->toneG = h->toneB = 128;

@@ -45,6 +45,9 @@ typedef void (*PltMessageObserver)(PltWindow window, uint32_t message, PltWParam
 void plt_SetMessageObserver(PltMessageObserver observer);
 // Watcher of every posted message (the quit message included).
 void plt_SetPostObserver(PltMessageObserver observer);
+// SIGINT or SIGTERM arrived and the main loop has not taken it yet (a loop
+// that runs inside the event pump, like the menu's, leaves on it).
+bool plt_TerminatePending();
 // Wakes a waiting loop from another thread.
 void plt_WakeHost();
 // Drops every queued message, timer and class (tests).

@@ -16,6 +16,8 @@ void PLT_InstallTerminateHandler() {
   sigaction(SIGTERM, &sa, nullptr);
 }
 
+bool plt_TerminatePending() { return s_TerminateFlag != 0; }
+
 int PLT_TakeTerminateRequest() {
   if (!s_TerminateFlag) return 0;
   s_TerminateFlag = 0;

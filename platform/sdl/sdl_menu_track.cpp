@@ -29,6 +29,9 @@ struct BarCache {
   int width = 0;
 };
 
+// The menu loop's longest wait: how late it may notice a quit signal.
+const int kTrackSliceMs = 50;
+
 BarCache s_Bar;
 std::vector<OpenPopup> s_Open;
 int s_BarHot = -1;
@@ -199,8 +202,11 @@ unsigned Track(PltWindow window, int index) {
   bool running = true;
   Compose(window);
   while (running) {
+    // SIGINT or SIGTERM closes the menu; the main loop then takes the
+    // request and quits as it does without a popup.
+    if (plt_TerminatePending()) break;
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 250)) continue;
+    if (!SDL_WaitEventTimeout(&e, kTrackSliceMs)) continue;
     int cx = 0, cy = 0;
     size_t level = 0;
     int item = -1;

@@ -16,6 +16,7 @@
 #include "game/render/render.h"
 #include "game/shell/fil.h"
 #include "platform/fake/fake_control.h"
+#include "platform/fake/fake_file.h"
 #include "tests/support/fil_tempdir.h"
 #include "tools/mkmov/mkmov_write.h"
 
@@ -379,6 +380,36 @@ TEST_F(MovTest, BrokenHeadersAreRefusedAsFilesThatDoNotOpen) {
     EXPECT_EQ(DSP_LoadBmpAnime(3, IMG_FMT_F, c.name), -2) << c.name;
     EXPECT_EQ(FakeBoxes().size(), boxes + 1) << c.name;
   }
+}
+
+TEST_F(MovTest, FileThatDoesNotCloseShowsTheCloseBoxOnceAndTheHandleIsCleared) {
+  Write("c.mov", Pattern(8, 8, 2));
+  Write("d.mov", Pattern(8, 8, 2));
+  int h = MOV_OpenBmpAnime("mov\\c.mov");
+  int other = MOV_OpenBmpAnime("mov\\d.mov");
+  ASSERT_GE(h, 0);
+  ASSERT_GE(other, 0);
+  FakeFailNextClose("c.mov");
+  const size_t boxes = FakeBoxes().size();
+  EXPECT_EQ(MOV_CloseBmpAnime(h), 1);
+  ASSERT_EQ(FakeBoxes().size(), boxes + 1);
+  EXPECT_EQ(FakeBoxes().back().text, "動画ファイルが閉じません");
+  EXPECT_EQ(FakeFailedCloses(), 1);
+  const BmpAnimeHandle& c = g_BmpAnimeHandles[h];
+  EXPECT_EQ(c.open, 0);
+  EXPECT_EQ(c.fd, -1);
+  EXPECT_EQ(c.frame, nullptr);
+  EXPECT_EQ(c.toneR, 128);
+  EXPECT_EQ(c.toneG, 128);
+  EXPECT_EQ(c.toneB, 128);
+  // Closing it again, closing the other movie (whose close works) and
+  // reusing the handle show nothing more.
+  EXPECT_EQ(MOV_CloseBmpAnime(h), 1);
+  EXPECT_EQ(MOV_CloseBmpAnime(other), 1);
+  EXPECT_EQ(MOV_OpenBmpAnime("mov\\c.mov"), h);
+  EXPECT_EQ(MOV_CloseAllBmpAnime(), 1);
+  EXPECT_EQ(FakeBoxes().size(), boxes + 1);
+  EXPECT_EQ(FakeFileOpens("mov/c.mov"), 2);
 }
 
 TEST_F(MovTest, OversizedChunkEndsTheMovie) {

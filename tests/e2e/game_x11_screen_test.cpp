@@ -93,40 +93,65 @@ struct GameRun {
     return true;
   }
 
-  // The geometry line of the game's window, once it has the size wanted.
-  std::string WaitForWindow(const std::string& size) {
-    for (int i = 0; i < 200; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The geometry line of the game's window, once it has the size wanted
+  // (within 30 s); empty when it never does. seen keeps the last line
+  // found (or the whole tree when there was none), for the failure message.
+  std::string WaitForWindow(const std::string& size, std::string* seen = nullptr) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string last;
+    do {
       std::string tree = Shell("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
       size_t at = tree.find("\"雪森 -ゆきもり-\"");
-      if (at == std::string::npos) continue;
-      size_t end = tree.find('\n', at);
-      std::string line = tree.substr(at, end - at);
-      if (line.find(size) != std::string::npos) return line;
-    }
+      if (at == std::string::npos) {
+        last = tree;
+      } else {
+        size_t end = tree.find('\n', at);
+        last = tree.substr(at, end - at);
+        if (last.find(size) != std::string::npos) return last;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < until);
+    if (seen) *seen = last;
     return "";
   }
 
+  // True once the game's stderr holds text (within 30 s).
+  bool WaitForStderr(const std::string& text) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+      if (ReadAll(dir + "/stderr.txt").find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+  }
+
+  // SIGTERM to the game, then the server; the game's wait status, or -1
+  // when it had to be killed after 10 s.
   int Stop() {
     int status = -1;
     if (game > 0) {
       kill(game, SIGTERM);
-      for (int i = 0; i < 500 && waitpid(game, &status, WNOHANG) == 0; ++i)
+      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      pid_t got;
+      while ((got = waitpid(game, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      if (waitpid(game, &status, WNOHANG) == 0) {
+      if (got != game) {
         kill(game, SIGKILL);
-        waitpid(game, &status, 0);
+        waitpid(game, nullptr, 0);
         status = -1;
       }
+      game = -1;
     }
     if (xvfb > 0) {
       kill(xvfb, SIGTERM);
       waitpid(xvfb, nullptr, 0);
+      xvfb = -1;
     }
     return status;
   }
 
   ~GameRun() {
+    Stop();  // a test that ended early leaves nothing running
     std::string rm = "rm -rf '" + dir + "'";
     if (!dir.empty() && system(rm.c_str()) != 0) return;
   }
@@ -140,8 +165,9 @@ TEST(GameScreenOnX, FullScreenSettingCoversTheWholeScreen) {
   if (!HaveX()) GTEST_SKIP() << "Xvfb or xwininfo missing";
   GameRun r;
   ASSERT_TRUE(r.Start("1280x1024x24", 1));
-  std::string line = r.WaitForWindow("1280x1024+0+0");
-  EXPECT_FALSE(line.empty()) << Shell("DISPLAY=" + r.display + " xwininfo -root -tree 2>&1");
+  std::string seen;
+  std::string line = r.WaitForWindow("1280x1024+0+0", &seen);
+  EXPECT_FALSE(line.empty()) << seen;
   int status = r.Stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   std::string log = ReadAll(r.dir + "/err/debug.txt");
@@ -152,10 +178,14 @@ TEST(GameScreenOnX, SixteenBitScreenShowsTheHighColourWarning) {
   if (!HaveX()) GTEST_SKIP() << "Xvfb or xwininfo missing";
   GameRun r;
   ASSERT_TRUE(r.Start("1024x768x16", 0));
-  EXPECT_FALSE(r.WaitForWindow("640x480").empty());
-  r.Stop();
-  std::string err = ReadAll(r.dir + "/stderr.txt");
-  EXPECT_NE(err.find("HighColorモード(16BIT)で動作しています。"), std::string::npos) << err;
+  // The window ends at the 640x480 picture with the menu bar's rows above.
+  std::string seen;
+  EXPECT_FALSE(r.WaitForWindow("640x499", &seen).empty()) << seen;
+  const std::string warning = "HighColorモード(16BIT)で動作しています。";
+  bool warned = r.WaitForStderr(warning);
+  int status = r.Stop();
+  EXPECT_TRUE(warned) << ReadAll(r.dir + "/stderr.txt");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include "platform/fake/fake_file.h"
 #include "platform/plt_file.h"
 #include "tests/support/fil_tempdir.h"
 
@@ -84,6 +85,46 @@ TEST(FileNames, CompareAndContain) {
       {"\x83\x5C\\..", false}, {nullptr, false},
   };
   for (const auto& n : names) EXPECT_EQ(PLT_IsContainedName(n.name), n.contained) << (n.name ? n.name : "(null)");
+}
+
+
+// ---- closes and the test back end's file watcher ---------------------------------------
+
+TEST_F(FileLookup, CloseReportsWhetherTheDescriptorClosed) {
+  FilTest_Write("data/a.bin", "abc");
+  int fd = PLT_OpenRead("DATA\\A.BIN");
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(PLT_Close(fd));
+  EXPECT_FALSE(PLT_Close(fd));  // no longer open
+  EXPECT_FALSE(PLT_Close(-1));
+}
+
+TEST_F(FileLookup, WatcherCountsOpensByNameAndFailsTheNextCloseOnce) {
+  FilTest_Write("mov/a.mov", "a");
+  FilTest_Write("mov/b.mov", "b");
+  FilTest_Write("grp/a.mov", "c");
+  FakeFailNextClose("MOV\\A.mov");
+  int fds[4] = {PLT_OpenRead("mov\\a.mov"), PLT_OpenRead("mov/b.mov"), PLT_OpenRead("grp\\a.mov"),
+                PLT_OpenRead("mov\\A.MOV")};
+  for (int fd : fds) ASSERT_GE(fd, 0);
+  EXPECT_EQ(PLT_OpenRead("mov\\none.mov"), -1);
+  const struct {
+    const char* name;
+    int opens;
+  } counts[] = {{"a.mov", 3}, {"mov\\a.mov", 2}, {"mov/A.MOV", 2}, {"b.mov", 1}, {"ov\\a.mov", 0},
+                {"none.mov", 0}, {"grp/a.mov", 1}, {"", 0}};
+  for (const auto& c : counts) EXPECT_EQ(FakeFileOpens(c.name), c.opens) << c.name;
+  // b and grp\a do not match; the first close of mov\a fails, the second works.
+  EXPECT_TRUE(PLT_Close(fds[1]));
+  EXPECT_TRUE(PLT_Close(fds[2]));
+  EXPECT_FALSE(PLT_Close(fds[0]));
+  EXPECT_TRUE(PLT_Close(fds[3]));
+  EXPECT_EQ(FakeFailedCloses(), 1);
+  // The failed close released the descriptor all the same.
+  EXPECT_FALSE(PLT_Close(fds[0]));
+  FakeResetFiles();
+  EXPECT_EQ(FakeFileOpens("a.mov"), 0);
+  EXPECT_EQ(FakeFailedCloses(), 0);
 }
 
 }  // namespace

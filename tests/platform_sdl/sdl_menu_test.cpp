@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -198,6 +201,41 @@ TEST_F(SdlMenuLoop, GrayedItemsAndClicksOutsideDeliverNothing) {
   // A command on the bar itself is chosen by the press.
   Push(SDL_MOUSEBUTTONDOWN, quitX_, bar_ / 2);
   EXPECT_EQ(Commands(), std::vector<PltWParam>{40006});
+}
+
+// SIGTERM while a popup is open closes the menu at once and stays pending
+// for the main loop, which quits on it as it does without a popup.
+TEST_F(SdlMenuLoop, QuitSignalClosesAnOpenPopupAndIsLeftForTheMainLoop) {
+  PLT_InstallTerminateHandler();
+  EXPECT_EQ(PLT_TakeTerminateRequest(), 0);
+  Push(SDL_MOUSEBUTTONDOWN, 10, bar_ / 2);
+  std::atomic<bool> back{false};
+  std::atomic<bool> rescued{false};
+  std::thread other([&] {
+    // Once the menu loop has taken the press (the queue is empty), the signal.
+    for (int i = 0; i < 1000 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; ++i)
+      usleep(2000);
+    kill(getpid(), SIGTERM);
+    // A menu that does not notice is closed with Escape after 5 s, so the
+    // failure shows rather than hangs.
+    for (int i = 0; i < 500 && !back; ++i) usleep(10000);
+    if (!back) {
+      rescued = true;
+      SDL_Event e = {};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = SDLK_ESCAPE;
+      SDL_PushEvent(&e);
+    }
+  });
+  uint32_t start = SDL_GetTicks();
+  std::vector<PltWParam> ids = Commands();
+  uint32_t took = SDL_GetTicks() - start;
+  back = true;
+  other.join();
+  EXPECT_FALSE(rescued) << "the menu stayed open after SIGTERM";
+  EXPECT_LT(took, 1000u);
+  EXPECT_TRUE(ids.empty());
+  EXPECT_EQ(PLT_TakeTerminateRequest(), 1);
 }
 
 }  // namespace
