@@ -1,9 +1,13 @@
 // Decodes a sound file of the demo (RIFF WAVE of any encoding, Ogg Vorbis,
-// FLAC, MP3) with FFmpeg's libraries into mono samples, and finds the pitch
-// of the held note each of the demo's sounds opens with.
+// FLAC, MP3) into mono samples, with FFmpeg's libraries or, for the music
+// tracks, with the music library's own decoder (the bgmdec tool), and finds
+// the pitch of the held note each of the demo's sounds opens with.
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -99,6 +103,49 @@ inline Decoded Decode(const std::string& path) {
   avformat_close_input(&fc);
   return d;
 #endif
+}
+
+// The music library's decoder, through its tool: "RATE CHANNELS FRAMES" on
+// stderr and the frames as signed 16-bit samples on stdout.
+inline bool HaveBgmdec() { return access((std::string(TEST_BINARY_DIR) + "/bgmdec").c_str(), X_OK) == 0; }
+
+inline Decoded DecodeWithBgmdec(const std::string& path) {
+  Decoded d;
+  char tmpl[] = "/tmp/demo-bgmdec-XXXXXX";
+  int fd = mkstemp(tmpl);
+  if (fd < 0) return d;
+  close(fd);
+  const std::string raw = tmpl, info = raw + ".txt";
+  std::string cmd = std::string(TEST_BINARY_DIR) + "/bgmdec '" + path + "' > " + raw + " 2> " + info;
+  int rc = std::system(cmd.c_str());
+  FILE* f = fopen(info.c_str(), "rb");
+  unsigned rate = 0, channels = 0, frames = 0;
+  bool parsed = f && fscanf(f, "%u %u %u", &rate, &channels, &frames) == 3;
+  if (f) fclose(f);
+  f = fopen(raw.c_str(), "rb");
+  std::vector<int16_t> s;
+  if (f) {
+    int16_t buf[4096];
+    for (size_t n; (n = fread(buf, 2, 4096, f)) > 0;) s.insert(s.end(), buf, buf + n);
+    fclose(f);
+  }
+  unlink(raw.c_str());
+  unlink(info.c_str());
+  if (rc != 0 || !parsed || channels == 0) {
+    d.error = "bgmdec failed";
+    return d;
+  }
+  d.codec = "bgmdec";
+  d.rate = (int)rate;
+  d.channels = (int)channels;
+  for (size_t i = 0; i + channels <= s.size(); i += channels) {
+    float v = 0;
+    for (unsigned c = 0; c < channels; c++) v += s[i + c] / 32768.0f;
+    d.mono.push_back(v / (float)channels);
+  }
+  d.ok = d.mono.size() == frames && frames > 0;
+  if (!d.ok) d.error = "bgmdec wrote " + std::to_string(d.mono.size()) + " frames of " + std::to_string(frames);
+  return d;
 }
 
 // The frequency of a steady tone between from and to seconds, from the

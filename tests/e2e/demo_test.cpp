@@ -385,14 +385,22 @@ void CheckSound(const demo::Entry& e, const std::string& bytes) {
       EXPECT_GE(w.riffSize, 8u * w.blockAlign * w.rate);
     }
   }
-  if (!DEMO_HAVE_DECODER) return;
-  char tmpl[] = "/tmp/demo-sound-XXXXXX";
-  int fd = mkstemp(tmpl);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), (ssize_t)bytes.size());
-  close(fd);
-  demo::Decoded d = demo::Decode(tmpl);
-  unlink(tmpl);
+  // Music tracks decode through the music library's own decoder; effects
+  // and streams (whose loaders are the sound engine's) through FFmpeg's.
+  bool library = e.kind == "track";
+  if (library ? !demo::HaveBgmdec() : !DEMO_HAVE_DECODER) return;
+  demo::Decoded d;
+  if (library) {
+    d = demo::DecodeWithBgmdec(e.path);  // by its own name: the decoder goes by the extension
+  } else {
+    char tmpl[] = "/tmp/demo-sound-XXXXXX";
+    int fd = mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+    close(fd);
+    d = demo::Decode(tmpl);
+    unlink(tmpl);
+  }
   ASSERT_TRUE(d.ok) << d.error;
   EXPECT_EQ(d.rate, rate);
   EXPECT_EQ(d.channels, channels);
