@@ -40,7 +40,9 @@ have sox || missing+=("sox")
 have ffmpeg || missing+=("FFmpeg (ffmpeg)")
 [ ${#missing[@]} -eq 0 ] || echo "demo: missing ${missing[*]}: the files that need it are not made (scripts/deps.sh installs it)" >&2
 hash_of() { sha1sum "$@" | cut -c1-40 | tr -d '\n'; }
-version() { { "$@" 2>&1 || true; } | head -1; }
+# (awk reads the whole output: a reader that stops early could fail the
+# program on a broken pipe.)
+version() { { "$@" 2>&1 || true; } | awk 'NR == 1'; }
 v_magick=$(have convert && version convert -version || echo none)
 v_sox=$(have sox && version sox --version || echo none)
 v_ffmpeg=$(have ffmpeg && version ffmpeg -version || echo none)
@@ -164,14 +166,21 @@ wait
 # The archives: packed again when a member's bytes or the member set changed.
 paks=$(printf '%s\n' "${lines[@]}" | cut -f1 | grep '\.pak:' | sed 's/:.*//' | sort -u)
 for pak in $paks; do
-  if printf '%s\n' "${skipped_paks[@]}" | grep -qxF "$pak"; then continue; fi
+  skip=0
+  for p in "${skipped_paks[@]}"; do [ "$p" = "$pak" ] && skip=1; done
+  [ $skip = 0 ] || continue
   dir=$(member_dir "$pak")
   members=$(printf '%s\n' "${lines[@]}" | cut -f1 | grep -F "$pak:" | sed 's/^[^:]*://' | sort)
   # Files left in the members' folder by an older manifest are not packed.
+  # (No "grep -q" in a pipe here: with pipefail its early exit can fail the
+  # writer of the pipe.)
+  declare -A wanted=()
+  for m in $members; do wanted[$m]=1; done
   for f in "$dir"/*; do
     [ -e "$f" ] || continue
-    printf '%s\n' "$members" | grep -qxF "${f##*/}" || rm -f "$f"
+    [ -n "${wanted[${f##*/}]:-}" ] || rm -f "$f"
   done
+  unset wanted
   # The archive's record is its members' bytes: a member made again the same
   # leaves it as it is.
   key="$h_mkpak $(cd "$dir" && sha1sum $members | hash_of -)"
