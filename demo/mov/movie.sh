@@ -75,7 +75,8 @@ case $codec in
     # Cinepak's encoder is slow (a codebook search for every frame), so the
     # movie is grey (the lighter codebooks) and is encoded in pieces of whole
     # seconds side by side, each starting on a key frame, then joined
-    # without encoding again.
+    # without encoding again. The pieces run at a lower priority, so that a
+    # build or a test run beside them keeps its pace.
     pieces=$out.pieces
     rm -rf "$pieces"
     mkdir -p "$pieces"
@@ -85,7 +86,7 @@ case $codec in
     while [ "$from" -lt "$count" ]; do
       to=$((from + per))
       [ "$to" -gt "$count" ] && to=$count
-      ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$src" \
+      nice -n 10 ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$src" \
         -vf "$vf,trim=start_frame=$((from * fps)):end_frame=$((to * fps)),setpts=PTS-STARTPTS" -an \
         -c:v cinepak -max_extra_cb_iterations 0 -max_strips 1 -pix_fmt gray \
         -map_metadata -1 -fflags +bitexact -flags:v +bitexact -f avi "$pieces/$k.avi" &
