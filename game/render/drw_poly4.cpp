@@ -23,9 +23,9 @@ namespace {
 
 int Limit(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
 
-// Steps 2 and 3: the tables of rows 0 .. clip bottom - 1. Returns the
-// number of rows.
-int Walk(const DrawContext& ctx, int srcW, int srcH, const ClipArea& clip, SpanUV* left, SpanUV* right) {
+}  // namespace
+
+int DRW_Poly4Edges(const DrawContext& ctx, int srcW, int srcH, const ClipArea& clip, SpanUV* left, SpanUV* right) {
   for (int r = 0; r < clip.bottom; r++) left[r] = {INT32_MAX, 0, 0}, right[r] = {INT32_MIN, 0, 0};
   const int px[4] = {ctx.x, ctx.p1x, ctx.p2x, ctx.p3x}, py[4] = {ctx.y, ctx.p1y, ctx.p2y, ctx.p3y};
   const int tu[4] = {Limit(ctx.sx, srcW - 1), Limit(ctx.t1u, srcW - 1), Limit(ctx.t2u, srcW - 1),
@@ -40,14 +40,15 @@ int Walk(const DrawContext& ctx, int srcW, int srcH, const ClipArea& clip, SpanU
   return clip.bottom;
 }
 
-// The default clip cut to the target.
-ClipArea TargetClip(const ImageF* t) {
+ClipArea DRW_Poly4Clip(int targetW, int targetH) {
   ClipArea c = g_DefaultClip;
-  if (c.right > t->width) c.right = t->width;
-  if (c.bottom > t->height) c.bottom = t->height;
+  if (c.right > targetW) c.right = targetW;
+  if (c.bottom > targetH) c.bottom = targetH;
   if (c.bottom > 480) c.bottom = 480;
   return c;
 }
+
+namespace {
 
 // Steps 1 and 4: 0 a picture missing, 1 nothing to draw, 2 draw.
 int Check(DrawContext* ctx, const char* target, const char* source) {
@@ -75,10 +76,10 @@ int DRW_DrawPOLY4_FF(DrawContext ctx) {
   if (s != 2) return s;
   ImageF* t = (ImageF*)ctx.dst;
   const ImageF* src = (const ImageF*)ctx.src;
-  const ClipArea clip = TargetClip(t);
+  const ClipArea clip = DRW_Poly4Clip(t->width, t->height);
   if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
   SpanUV left[480], right[480];
-  const int rows = Walk(ctx, src->width, src->height, clip, left, right);
+  const int rows = DRW_Poly4Edges(ctx, src->width, src->height, clip, left, right);
   for (int y = clip.top; y < rows; y++)
     DRW_DrawPOLY4_FF_Row(t->pixels + (size_t)y * t->width * 3, y, src, &left[y], &right[y], ctx.key, &clip,
                          ctx.toneR, ctx.toneG, ctx.toneB, ctx.mode, ctx.level);
@@ -91,15 +92,15 @@ int DRW_DrawPOLY4_FB(DrawContext ctx) {
   ImageF* t = (ImageF*)ctx.dst;
   const ImageB* src = (const ImageB*)ctx.src;
   if (!src->palette) return 1;
-  const ClipArea clip = TargetClip(t);
+  const ClipArea clip = DRW_Poly4Clip(t->width, t->height);
   if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
   uint32_t buffer[256];
   ImageB work;
   DRW_PrepareWorkingB(&work, src, buffer, ctx.mode, ctx.level, ctx.toneR, ctx.toneG, ctx.toneB);
   SpanUV left[480], right[480];
-  const int rows = Walk(ctx, src->width, src->height, clip, left, right);
+  const int rows = DRW_Poly4Edges(ctx, src->width, src->height, clip, left, right);
   for (int y = clip.top; y < rows; y++)
     DRW_DrawPOLY4_FB_Row(t->pixels + (size_t)y * t->width * 3, y, &work, &left[y], &right[y], ctx.key, &clip,
-                         ctx.mode, ctx.level);
+                         ctx.mode, ctx.level, 3);
   return 1;
 }

@@ -1,74 +1,21 @@
-// Quad rows: the texture point (u, v) starts at the row's value at its
-// first drawn column (one texel lower on a falling coordinate) and steps
-// by quotient and remainder; each texel read is kept inside the source.
+// Quad rows of 24-bit targets (and of 32-bit targets from 8-bit pictures):
+// the row walk of drw_poly4_walk.h and the rule of the mode.
 #include <cstdint>
 
 #include "game/render/drw_blend.h"
 #include "game/render/drw_poly4_row.h"
+#include "game/render/drw_poly4_walk.h"
 
 namespace {
 
-struct Axis {
-  int64_t v, q, rho, s, e;
-};
-
-struct RowWalk {
-  Axis u, v;
-  int64_t W;
-  int a, count;
-};
-
-// Steps 1 to 3 of the row routine; false when nothing is drawn.
-bool Setup(const SpanUV* left, const SpanUV* right, const ClipArea* clip, RowWalk* w) {
-  if (left->x == INT32_MAX || right->x == left->x) return false;
-  const int64_t a = left->x > clip->left ? left->x : clip->left;
-  const int64_t end = right->x < clip->right ? right->x : clip->right;
-  if (end - a <= 0) return false;
-  w->W = (int64_t)right->x - left->x;
-  if (w->W <= 0) return false;
-  const int64_t off = a - left->x;
-  auto axis = [&](int64_t l, int64_t r, Axis* x) {
-    const int64_t d = r - l;
-    x->q = d / w->W;
-    x->e = 0;
-    if (d < 0) {
-      x->v = l + d * off / w->W - 1;
-      x->rho = (-d) % w->W;
-      x->s = -1;
-    } else {
-      x->v = l + d * off / w->W;
-      x->rho = d % w->W;
-      x->s = 1;
-    }
-  };
-  axis(left->u, right->u, &w->u);
-  axis(left->v, right->v, &w->v);
-  w->a = (int)a;
-  w->count = (int)(end - a);
-  return true;
+using RowWalk = Poly4RowWalk;
+inline bool Setup(const SpanUV* left, const SpanUV* right, const ClipArea* clip, RowWalk* w) {
+  return DRW_Poly4RowSetup(left, right, clip, w);
 }
-
-inline void Step(Axis& x, int64_t W) {
-  x.v += x.q;
-  x.e += x.rho;
-  if (x.e >= W) {
-    x.e -= W;
-    x.v += x.s;
-  }
-}
-
-inline int64_t Inside(int64_t v, int64_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
-
-// Calls px(d, texelIndex, X) for the row's pixels.
+// The rules write the three colour bytes of a target pixel of w.dpp bytes.
 template <class Px>
 void Run(uint8_t* row, RowWalk& w, int srcW, int srcH, Px px) {
-  uint8_t* d = row + (int64_t)w.a * 3;
-  for (int k = 0; k < w.count; k++, d += 3) {
-    const int64_t idx = Inside(w.v.v, srcH - 1) * srcW + Inside(w.u.v, srcW - 1);
-    px(d, idx, w.a + k);
-    Step(w.u, w.W);
-    Step(w.v, w.W);
-  }
+  DRW_Poly4Run(row, w, srcW, srcH, px);
 }
 
 // The dither cell of target pixel (X, Y) at level 1..255.
@@ -156,9 +103,10 @@ void DRW_DrawPOLY4_FF_Row(uint8_t* row, int y, const ImageF* src, const SpanUV* 
 }
 
 void DRW_DrawPOLY4_FB_Row(uint8_t* row, int y, const ImageB* work, const SpanUV* left, const SpanUV* right, int key,
-                          const ClipArea* clip, int mode, int level) {
+                          const ClipArea* clip, int mode, int level, int targetBytes) {
   RowWalk w;
   if (!Setup(left, right, clip, &w)) return;
+  w.dpp = targetBytes;
   const uint8_t* idx = work->indices;
   const uint32_t* pal = work->palette;
   auto fetch = [&](int64_t i, uint8_t* c) {
