@@ -342,3 +342,166 @@ TEST_F(DepthPalTB, MissingPicturesAndOtherFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+int DrawZoomReal(ref::Pic& dst, ref::PicB& src, const ref::ZoomBlit& b) {
+  ImageB si = AsImageB(src, src.pal);
+  ImageT di = ref::AsImageT(dst);
+  DrawContext ctx;
+  DRW_SetParam(&ctx, IMG_FMT_T, &di, b.x, b.y, b.w, b.h, IMG_FMT_B, &si, b.sx, b.sy, b.sw, b.sh, 0, nullptr, 0, 0, 0,
+               0, b.toneR, b.toneG, b.toneB, b.key, b.clip, DRW_ModeWord(b.mode, b.level), 0, b.flags);
+  ref::LogCapture log;
+  return DRW_DrawZOOM_TB(ctx);
+}
+
+int DrawQuadReal(ref::Pic& dst, ref::PicB& src, const ref::QuadDraw& q) {
+  ImageB si = AsImageB(src, src.pal);
+  ImageT di = ref::AsImageT(dst);
+  DrawContext c;
+  DRW_SetParam(&c, IMG_FMT_T, &di, 0, 0, 0, 0, IMG_FMT_B, &si, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, q.toneR, q.toneG,
+               q.toneB, q.key, nullptr, DRW_ModeWord(q.mode, q.level), 0, 0);
+  DRW_SetParamQuad(&c, q.px[0], q.py[0], q.px[1], q.py[1], q.px[2], q.py[2], q.px[3], q.py[3], q.tu[0], q.tv[0],
+                   q.tu[1], q.tv[1], q.tu[2], q.tv[2], q.tu[3], q.tv[3]);
+  ref::LogCapture log;
+  return DRW_DrawPOLY4_TB(c);
+}
+
+TEST_F(DepthPalTB, ZoomModesMatchTheModel) {
+  ref::PicB src = Picture(13, 11, 4, true);
+  const ref::Pic dst0 = ref::MakePic(31, 27, 4, 8);
+  struct Size {
+    int x, y, w, h, sx, sy, sw, sh, clipKind;
+  } sizes[] = {{-3, 2, 29, 23, 1, 1, 11, 9, 0}, {4, 3, 7, 5, 0, 2, 13, 9, 1}, {2, 1, 26, 22, 0, 0, 13, 11, 2},
+               {5, 4, 20, 3, 3, 3, 7, 1, 1}};
+  int failures = 0;
+  for (int mode = 0; mode <= 45; mode++)
+    for (const Size& z : sizes)
+      for (int level : kLevels)
+        for (const Tone& t : kTones)
+          for (int key : {-1, -2, -3, -4, 7, 300})
+            for (int flags : kFlags) {
+              ref::ZoomBlit b;
+              b.x = z.x, b.y = z.y, b.w = z.w, b.h = z.h, b.sx = z.sx, b.sy = z.sy, b.sw = z.sw, b.sh = z.sh;
+              b.toneR = t.r, b.toneG = t.g, b.toneB = t.b, b.key = key, b.clip = ClipOf(z.clipKind);
+              b.mode = (unsigned)mode, b.level = (unsigned)level, b.flags = flags;
+              ref::Pic got = dst0, want = dst0;
+              const int rw = ref::DrawZoomTB(want, src, b);
+              const int r = DrawZoomReal(got, src, b);
+              if ((r != rw || got.px != want.px) && failures++ < 10)
+                ADD_FAILURE() << "mode " << mode << " level " << level << " key " << key << " flags " << flags
+                              << " size " << z.w << "x" << z.h << " from " << z.sw << "x" << z.sh << ": returns " << r
+                              << " want " << rw << "; " << FirstDiff(got, want);
+            }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(DepthPalTB, ZoomHalfBrightAndHalf) {
+  // Mode 18 draws the half-bright palette; mode 10 at level 128 adds it to
+  // half the target.
+  ref::PicB src = Picture(4, 4, 9, false);
+  ref::Pic base = ref::MakePic(8, 8, 4, 1);
+  ref::ZoomBlit b;
+  b.w = b.h = 8, b.sw = b.sh = 4;
+  ref::Pic ghost = base, half = base;
+  b.mode = 18;
+  DrawZoomReal(ghost, src, b);
+  b.mode = 10, b.level = 128;
+  DrawZoomReal(half, src, b);
+  for (int y = 0; y < 8; y++)
+    for (int x = 0; x < 8; x++)
+      for (int i = 0; i < 3; i++) {
+        const int c = (int)((src.pal[src.idx.At(x / 2, y / 2)[0]] >> (8 * i)) & 255) * 64 / 128;
+        ASSERT_EQ(ghost.At(x, y)[i], c);
+        ASSERT_EQ(half.At(x, y)[i], c + base.At(x, y)[i] / 2);
+      }
+}
+
+TEST_F(DepthPalTB, SeededRandomZoomsAndQuadsMatchTheModel) {
+  uint32_t s = 380;
+  int failures = 0;
+  for (int k = 0; k < 2000; k++) {
+    ref::PicB src = Picture(2 + Rnd(s) % 30, 2 + Rnd(s) % 20, (uint32_t)k, Rnd(s) & 1);
+    static const int modes[] = {0, 1, 2, 3, 4, 8, 10, 11, 12, 15, 17, 18, 41};
+    static const int keys[] = {-1, -2, -3, -4, 0, 7, 300};
+    if (k % 2 == 0) {
+      ref::Pic dst0 = ref::MakePic(5 + Rnd(s) % 60, 5 + Rnd(s) % 50, 4, (uint32_t)k + 1);
+      ref::ZoomBlit b;
+      b.x = (int)(Rnd(s) % 70) - 15, b.y = (int)(Rnd(s) % 60) - 15;
+      b.w = (int)(Rnd(s) % 80) - 3, b.h = (int)(Rnd(s) % 70) - 3;
+      // Source rectangles inside the picture (an overhanging one is the
+      // caller's fault; the walk only keeps its reads inside).
+      b.sx = (int)(Rnd(s) % src.idx.w), b.sy = (int)(Rnd(s) % src.idx.h);
+      b.sw = (int)(Rnd(s) % (src.idx.w - b.sx + 1)), b.sh = (int)(Rnd(s) % (src.idx.h - b.sy + 1));
+      b.mode = (unsigned)modes[Rnd(s) % 13], b.level = Rnd(s) % 300, b.key = keys[Rnd(s) % 7];
+      b.toneR = (int)(Rnd(s) % 300), b.flags = (int)(Rnd(s) % 4) << 4;
+      static const ClipArea clip = {3, 2, 40, 30};
+      b.clip = Rnd(s) % 3 == 0 ? &clip : Rnd(s) % 2 ? nullptr : DRW_NO_CLIP;
+      ref::Pic got = dst0, want = dst0;
+      const int rw = ref::DrawZoomTB(want, src, b);
+      const int r = DrawZoomReal(got, src, b);
+      if ((r != rw || got.px != want.px) && failures++ < 10)
+        ADD_FAILURE() << "zoom case " << k << ": mode " << b.mode << " level " << b.level << " key " << b.key
+                      << " flags " << b.flags << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << " from "
+                      << b.sx << "," << b.sy << " " << b.sw << "x" << b.sh << " of " << src.idx.w << "x"
+                      << src.idx.h << " clip " << (b.clip == nullptr ? 0 : b.clip == DRW_NO_CLIP ? 2 : 1) << ": "
+                      << FirstDiff(got, want);
+    } else {
+      ref::Pic dst0 = ref::MakePic(Rnd(s) % 2 ? 640 : 320, Rnd(s) % 2 ? 480 : 200, 4, (uint32_t)k + 1);
+      ref::QuadDraw q;
+      const int spread = k % 3 == 0 ? 1500 : 100;
+      for (int i = 0; i < 4; i++) {
+        q.px[i] = (int)(Rnd(s) % (640 + 2 * spread)) - spread, q.py[i] = (int)(Rnd(s) % (480 + 2 * spread)) - spread;
+        q.tu[i] = (int)(Rnd(s) % 40) - 5, q.tv[i] = (int)(Rnd(s) % 30) - 5;
+      }
+      q.mode = (unsigned)modes[Rnd(s) % 13], q.level = Rnd(s) % 300, q.key = keys[Rnd(s) % 7];
+      q.toneR = (int)(Rnd(s) % 300), q.toneG = Rnd(s) % 2 ? 128 : 60;
+      ref::Pic got = dst0, want = dst0;
+      const int rw = ref::DrawQuadTB(want, src, q);
+      const int r = DrawQuadReal(got, src, q);
+      if ((r != rw || got.px != want.px) && failures++ < 10)
+        ADD_FAILURE() << "quad case " << k << ": mode " << q.mode << " level " << q.level << " key " << q.key
+                      << " on " << dst0.w << "x" << dst0.h << ": " << FirstDiff(got, want);
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(DepthPalTB, QuadsInModesEightAndElevenDrawTheirPalettes) {
+  ref::PicB src = Picture(8, 8, 3, false);
+  ref::QuadDraw q;
+  const int pts[4][2] = {{10, 10}, {20, 10}, {10, 20}, {20, 20}};
+  for (int i = 0; i < 4; i++) q.px[i] = pts[i][0], q.py[i] = pts[i][1], q.tu[i] = i % 2 ? 7 : 0, q.tv[i] = i / 2 ? 7 : 0;
+  for (unsigned mode : {8u, 11u}) {
+    q.mode = mode, q.level = 64;
+    ref::Pic base = ref::MakePic(640, 480, 4, 2), got = base, want = base;
+    EXPECT_EQ(DrawQuadReal(got, src, q), 1);
+    ref::DrawQuadTB(want, src, q);
+    EXPECT_EQ(got.px, want.px) << mode;
+    EXPECT_NE(got.px, base.px) << mode;
+    // Mode 8 shows the complement of each palette colour.
+    if (mode == 8) {
+      const uint32_t c = src.pal[src.idx.At(0, 0)[0]];
+      EXPECT_EQ(got.At(10, 10)[0], 255 - (c & 255));
+    }
+  }
+}
+
+TEST_F(DepthPalTB, QuadOnASmallerTargetIsCutToIt) {
+  ref::PicB src = Picture(16, 16, 3, false);
+  ref::QuadDraw q;
+  const int pts[4][2] = {{-40, -30}, {600, 20}, {30, 450}, {630, 470}};
+  for (int i = 0; i < 4; i++) q.px[i] = pts[i][0], q.py[i] = pts[i][1], q.tu[i] = i % 2 ? 15 : 0, q.tv[i] = i / 2 ? 15 : 0;
+  // A 320 x 200 picture inside a larger block: nothing beyond it is written.
+  std::vector<uint8_t> block(320 * 200 * 4 + 4096, 0x5A);
+  ref::Pic view;
+  view.w = 320, view.h = 200, view.bpp = 4;
+  view.px.assign(block.begin(), block.begin() + 320 * 200 * 4);
+  ref::Pic want = view;
+  EXPECT_EQ(DrawQuadReal(view, src, q), 1);
+  ref::DrawQuadTB(want, src, q);
+  EXPECT_EQ(view.px, want.px);
+  EXPECT_NE(view.px, std::vector<uint8_t>(320 * 200 * 4, 0x5A));
+}
+
+}  // namespace
