@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // First byte of a two-byte CP932 character.
 inline bool PLT_IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -73,3 +74,14 @@ long PLT_AppendFile(const char* gamePath, const void* data, size_t length);
 // Atomic replacement of a host file by its host path (used by the settings
 // store too).
 bool PLT_WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t length);
+
+// One entry of a folder listing: its host name (as stored, normally
+// UTF-8) and whether it is a folder itself.
+struct PltFolderEntry {
+  std::string name;
+  bool isFolder;
+};
+// The entries of a folder named by a game path ("" or "." for the current
+// directory), without "." and ".."; false when the folder does not exist.
+// The order is the host's byte order of the names.
+bool PLT_ListFolder(const char* gamePath, std::vector<PltFolderEntry>* entries);
