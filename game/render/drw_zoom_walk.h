@@ -73,14 +73,15 @@ inline void DRW_ZoomEach(const ZoomWalk& z, F&& px) {
   const ptrdiff_t rowBytes = (ptrdiff_t)z.picW * z.bpp;
   const ptrdiff_t stepQ = (z.mirror ? -z.qx : z.qx) * (ptrdiff_t)z.bpp;
   const ptrdiff_t step1 = z.mirror ? -z.bpp : z.bpp;
-  int v = z.sy, accY = z.remY;
+  int v = z.sy;
+  int64_t accY = z.remY;  // 64 bits: the sum with a remainder may pass the int range
   uint8_t* drow = z.dst;
   for (int r = 0; r < z.h; ++r, drow += z.dstRow) {
     int row = z.flip ? z.picH - 1 - v : v;
     int col = z.mirror ? z.picW - 1 - z.sx : z.sx;
     const uint8_t* s = z.src + row * rowBytes + (ptrdiff_t)col * z.bpp;
     ptrdiff_t off = 0;
-    int accX = z.remX;
+    int64_t accX = z.remX;
     uint8_t* d = drow;
     for (int c = 0; c < z.w; ++c, d += z.dpp) {
       px(d, s + off, c, r);
