@@ -50,6 +50,10 @@ struct PltFileId {
   int64_t mtimeNs;
 };
 
+// The identity of an existing file or directory without opening it; false
+// (and all zero) when none matches.
+bool PLT_GetFileId(const char* gamePath, PltFileId* id);
+
 // Opens an existing regular file for reading (shared). Returns a descriptor
 // or -1. id, when given, receives the file's identity.
 int PLT_OpenRead(const char* gamePath, PltFileId* id = nullptr);
@@ -66,6 +70,16 @@ bool PLT_Close(int fd);
 // is no regular file, is left alone and the write fails. Returns true when
 // the new contents are in place.
 bool PLT_WriteFileAtomic(const char* gamePath, const void* data, size_t length);
+
+// One positioned write of length bytes at offset into an existing regular
+// file: never created or truncated, no temporary file, no sync. Nothing is
+// written (0) when the file is missing or does not open, is shorter than
+// minSize, is read-only (refused as by PLT_WriteFileAtomic, also for a user
+// who may override the mode) or its identity is not *identity. On return
+// *identity holds the file's identity after the write, or as it was found
+// (all zero when the file is missing). Returns the bytes written.
+long PLT_WriteInPlace(const char* gamePath, const void* data, uint64_t offset, size_t length, uint64_t minSize,
+                      PltFileId* identity);
 
 // Appends to the file, creating it when missing. Returns the bytes written,
 // or -1 when the file does not open.

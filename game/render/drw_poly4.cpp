@@ -15,40 +15,18 @@
 #include "game/render/drw_blend.h"
 #include "game/render/drw_fb.h"
 #include "game/render/drw_poly4_row.h"
+#include "game/render/drw_poly4_walk.h"
 #include "game/render/prm_poly_edge.h"
 #include "game/shell/dbg.h"
 #include "platform/plt_text.h"
 
 namespace {
 
-int Limit(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
-
-}  // namespace
-
-int DRW_Poly4Edges(const DrawContext& ctx, int srcW, int srcH, const ClipArea& clip, SpanUV* left, SpanUV* right) {
-  for (int r = 0; r < clip.bottom; r++) left[r] = {INT32_MAX, 0, 0}, right[r] = {INT32_MIN, 0, 0};
-  const int px[4] = {ctx.x, ctx.p1x, ctx.p2x, ctx.p3x}, py[4] = {ctx.y, ctx.p1y, ctx.p2y, ctx.p3y};
-  const int tu[4] = {Limit(ctx.sx, srcW - 1), Limit(ctx.t1u, srcW - 1), Limit(ctx.t2u, srcW - 1),
-                     Limit(ctx.t3u, srcW - 1)};
-  const int tv[4] = {Limit(ctx.sy, srcH - 1), Limit(ctx.t1v, srcH - 1), Limit(ctx.t2v, srcH - 1),
-                     Limit(ctx.t3v, srcH - 1)};
-  static const int kEdges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
-  for (const auto& e : kEdges) {
-    const int a = e[0], b = e[1];
-    PRM_WalkEdgeUV(px[a], py[a], tu[a], tv[a], px[b], py[b], tu[b], tv[b], EdgeWindow{0, clip.bottom}, left, right);
-  }
-  return clip.bottom;
+int Walk(const DrawContext& ctx, int srcW, int srcH, const ClipArea& clip, SpanUV* left, SpanUV* right) {
+  return DRW_Poly4Tables(ctx, srcW, srcH, clip, left, right);
 }
 
-ClipArea DRW_Poly4Clip(int targetW, int targetH) {
-  ClipArea c = g_DefaultClip;
-  if (c.right > targetW) c.right = targetW;
-  if (c.bottom > targetH) c.bottom = targetH;
-  if (c.bottom > 480) c.bottom = 480;
-  return c;
-}
-
-namespace {
+ClipArea TargetClip(const ImageF* t) { return DRW_Poly4TargetClip(t->width, t->height); }
 
 // Steps 1 and 4: 0 a picture missing, 1 nothing to draw, 2 draw.
 int Check(DrawContext* ctx, const char* target, const char* source) {
@@ -76,10 +54,10 @@ int DRW_DrawPOLY4_FF(DrawContext ctx) {
   if (s != 2) return s;
   ImageF* t = (ImageF*)ctx.dst;
   const ImageF* src = (const ImageF*)ctx.src;
-  const ClipArea clip = DRW_Poly4Clip(t->width, t->height);
+  const ClipArea clip = TargetClip(t);
   if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
   SpanUV left[480], right[480];
-  const int rows = DRW_Poly4Edges(ctx, src->width, src->height, clip, left, right);
+  const int rows = Walk(ctx, src->width, src->height, clip, left, right);
   for (int y = clip.top; y < rows; y++)
     DRW_DrawPOLY4_FF_Row(t->pixels + (size_t)y * t->width * 3, y, src, &left[y], &right[y], ctx.key, &clip,
                          ctx.toneR, ctx.toneG, ctx.toneB, ctx.mode, ctx.level);
@@ -92,13 +70,13 @@ int DRW_DrawPOLY4_FB(DrawContext ctx) {
   ImageF* t = (ImageF*)ctx.dst;
   const ImageB* src = (const ImageB*)ctx.src;
   if (!src->palette) return 1;
-  const ClipArea clip = DRW_Poly4Clip(t->width, t->height);
+  const ClipArea clip = TargetClip(t);
   if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
   uint32_t buffer[256];
   ImageB work;
   DRW_PrepareWorkingB(&work, src, buffer, ctx.mode, ctx.level, ctx.toneR, ctx.toneG, ctx.toneB);
   SpanUV left[480], right[480];
-  const int rows = DRW_Poly4Edges(ctx, src->width, src->height, clip, left, right);
+  const int rows = Walk(ctx, src->width, src->height, clip, left, right);
   for (int y = clip.top; y < rows; y++)
     DRW_DrawPOLY4_FB_Row(t->pixels + (size_t)y * t->width * 3, y, &work, &left[y], &right[y], ctx.key, &clip,
                          ctx.mode, ctx.level, 3);

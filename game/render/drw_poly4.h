@@ -7,10 +7,3 @@
 // the source has no pixel block.
 int DRW_DrawPOLY4_FF(DrawContext ctx);
 int DRW_DrawPOLY4_FB(DrawContext ctx);
-
-// Shared by the quads of every depth: the default clip cut to a target of
-// the size (and to 480 rows), and the outline's edge tables of rows 0 ..
-// clip bottom - 1 (texture points limited to the picture); returns the
-// number of rows.
-ClipArea DRW_Poly4Clip(int targetW, int targetH);
-int DRW_Poly4Edges(const DrawContext& ctx, int srcW, int srcH, const ClipArea& clip, SpanUV* left, SpanUV* right);

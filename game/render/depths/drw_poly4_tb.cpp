@@ -7,7 +7,7 @@
 #include "game/render/depths/drw_depths_check.h"
 #include "game/render/drw_blend.h"
 #include "game/render/drw_fb.h"
-#include "game/render/drw_poly4.h"
+#include "game/render/drw_poly4_walk.h"
 #include "game/render/drw_poly4_row.h"
 
 int DRW_DrawPOLY4_TB(DrawContext ctx) {
@@ -21,14 +21,14 @@ int DRW_DrawPOLY4_TB(DrawContext ctx) {
     if (ctx.level == 0) return 1;
     if (ctx.level == 256) ctx.mode = DRW_MODE_COPY;
   }
-  const ClipArea clip = DRW_Poly4Clip(t->width, t->height);
+  const ClipArea clip = DRW_Poly4TargetClip(t->width, t->height);
   if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
   uint32_t buffer[256];
   ImageB work;
   DRW_PrepareWorkingB(&work, src, buffer, ctx.mode, ctx.level, DRW_ToneLevel(ctx.toneR), DRW_ToneLevel(ctx.toneG),
                       DRW_ToneLevel(ctx.toneB));
   SpanUV left[480], right[480];
-  const int rows = DRW_Poly4Edges(ctx, src->width, src->height, clip, left, right);
+  const int rows = DRW_Poly4Tables(ctx, src->width, src->height, clip, left, right);
   for (int y = clip.top; y < rows; y++)
     DRW_DrawPOLY4_FB_Row(t->pixels + (size_t)y * t->width * 4, y, &work, &left[y], &right[y], ctx.key, &clip,
                          ctx.mode, ctx.level, 4);

@@ -19,22 +19,21 @@ inline void InitTables() {
 
 inline ImageT View(ref::Pic& p) { return ImageT{p.px.data(), p.w, p.h}; }
 
-// A 32-bit target filled with a varied pattern, fourth bytes included.
-inline ref::Pic Target(int w, int h, uint32_t seed) { return ref::MakePic(w, h, 4, seed ^ 0x5A5Au); }
-// Rewrites every fourth byte so that alpha-based premultiplication leaves
-// the colours of a 4-byte target alone (MakePic premultiplies 4-byte
-// pictures).
+// A picture of 4 bytes a pixel with a varied pattern in every byte, the
+// fourth ones included, and no pixel all 0 (a target, or an opaque-looking
+// source whose fourth bytes are not alphas).
 inline ref::Pic Opaque(int w, int h, uint32_t seed) {
   ref::Pic p = ref::MakePic(w, h, 3, seed);
   ref::Pic q;
   q.w = w, q.h = h, q.bpp = 4;
   q.px.resize((size_t)w * h * 4);
   for (size_t i = 0; i < (size_t)w * h; i++) {
-    for (int c = 0; c < 3; c++) q.px[i * 4 + c] = p.px[i * 3 + c];
-    q.px[i * 4 + 3] = (uint8_t)(i * 37 + seed);
+    for (int c = 0; c < 3; c++) q.px[i * 4 + c] = (uint8_t)(p.px[i * 3 + c] | 1);
+    q.px[i * 4 + 3] = (uint8_t)(i * 37 + seed) | 2;
   }
   return q;
 }
+inline ref::Pic Target(int w, int h, uint32_t seed) { return Opaque(w, h, seed ^ 0x5A5Au); }
 
 // "" when equal, else where and what the first difference is. `colourOnly`
 // leaves the fourth bytes out.
