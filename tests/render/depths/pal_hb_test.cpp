@@ -355,3 +355,33 @@ TEST_F(DepthPalHB, MissingPicturesCarryNoName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DepthPalHB, QuadModesMatchTheModel) {
+  ref::PicB src = Picture(13, 11, 6, true);
+  const ref::PicH dst0 = ref::MakePicH(64, 48, 3, false);
+  const int quads[2][4][2] = {{{-5, 3}, {50, -4}, {8, 40}, {70, 52}}, {{10, 5}, {40, 9}, {12, 30}, {45, 35}}};
+  const int tex[2][4][2] = {{{12, 0}, {0, 1}, {11, 10}, {0, 10}}, {{0, 0}, {12, 0}, {0, 10}, {12, 10}}};
+  int failures = 0;
+  for (int mode = 0; mode <= 45; mode++)
+    for (int n = 0; n < 2; n++)
+      for (int level : kLevels)
+        for (const Tone& t : kTones)
+          for (int key : kKeys) {
+            ref::QuadDraw q;
+            for (int i = 0; i < 4; i++)
+              q.px[i] = quads[n][i][0], q.py[i] = quads[n][i][1], q.tu[i] = tex[n][i][0], q.tv[i] = tex[n][i][1];
+            q.mode = (unsigned)mode, q.level = (unsigned)level, q.key = key;
+            q.toneR = t.r, q.toneG = t.g, q.toneB = t.b;
+            ref::PicH got = dst0, want = dst0;
+            const int rw = ref::DrawQuadHB(want, src, q);
+            const int r = DrawQuadReal(got, src, q);
+            if ((r != rw || got.px != want.px) && failures++ < 10)
+              ADD_FAILURE() << "quad " << n << " mode " << mode << " level " << level << " key " << key << ": "
+                            << FirstDiff(got, want);
+          }
+  EXPECT_EQ(failures, 0);
+}
+
+}  // namespace
