@@ -25,6 +25,7 @@ static void SND_StreamClear() {
   s.loop = 0;
   s.finished = 0;
   s.dataEnded = s.loaded = s.ringMode = 0;
+  s.tailBytes = 0;
 }
 
 void SND_StreamReset(bool firstStart) {
@@ -95,7 +96,7 @@ int SND_StreamRead(HMMIO file, uint8_t* dst, uint32_t length, MMCKINFO* data, ui
   return 1;
 }
 
-static uint8_t SND_StreamSilence() {
+uint8_t SND_StreamSilence() {
   const WAVEFORMATEX* f = (const WAVEFORMATEX*)g_SoundStream.format;
   return f->wBitsPerSample == 8 ? 0x80 : 0;
 }
@@ -145,16 +146,30 @@ int SND_StreamPrefill() {
   return 1;
 }
 
+struct SND_RefillCtx {
+  uint32_t total;
+  uint32_t asked;
+  bool shortSeen;
+};
+
+static void SND_StreamRefillFill(uint8_t* p, uint32_t n, void* ctx) {
+  SND_RefillCtx* c = (SND_RefillCtx*)ctx;
+  c->asked += n;
+  if (c->shortSeen) {
+    memset(p, SND_StreamSilence(), n);
+    return;
+  }
+  uint32_t got = SND_StreamFill(p, n);
+  c->total += got;
+  if (got < n) c->shortSeen = true;
+}
+
 int SND_StreamRefill() {
   SoundStream& s = g_SoundStream;
   if (!s.buffer) return 0;
-  void *p1 = nullptr, *p2 = nullptr;
-  uint32_t n1 = 0, n2 = 0;
-  if (PLT_SoundBufferLock(s.buffer, s.writePos, s.blockSize, &p1, &n1, &p2, &n2, 0) != DS_OK) return 0;
-  uint32_t total, asked;
-  SND_StreamFillRegions(p1, n1, p2, n2, &total, &asked);
-  if (total < asked) s.dataEnded = 1;
-  PLT_SoundBufferUnlock(s.buffer, p1, n1, p2, n2);
+  SND_RefillCtx c = {0, 0, false};
+  if (!SND_StreamWriteBlock(SND_StreamRefillFill, &c)) return 0;
+  if (c.total < c.asked) s.dataEnded = 1;
   s.writePos = (s.writePos + s.blockSize) % s.ringSize;
   return 1;
 }
@@ -240,6 +255,7 @@ void SND_StreamRewind() {
   s.loop = 0;
   s.dataEnded = 0;
   s.finished = 0;
+  s.tailBytes = 0;
   if (!s.loaded) return;
   SND_BufferStop(s.buffer);
   if (!s.ringMode) return;

@@ -7,17 +7,45 @@
 #include <cstring>
 #include "game/sound/snd_stream.h"
 
-static void SND_StreamSilenceBlock() {
+int SND_StreamWriteBlock(void (*fill)(uint8_t* p, uint32_t n, void* ctx), void* ctx) {
   SoundStream& s = g_SoundStream;
   void *p1 = nullptr, *p2 = nullptr;
   uint32_t n1 = 0, n2 = 0;
+  if (PLT_SoundBufferLock(s.buffer, s.writePos, s.blockSize, &p1, &n1, &p2, &n2, 0) != DS_OK) return 0;
   const WAVEFORMATEX* f = (const WAVEFORMATEX*)s.format;
-  if (PLT_SoundBufferLock(s.buffer, s.writePos, s.blockSize, &p1, &n1, &p2, &n2, 0) == DS_OK) {
-    uint8_t silence = f->wBitsPerSample == 8 ? 0x80 : 0;
-    memset(p1, silence, n1);
-    if (p2 && n2) memset(p2, silence, n2);
+  uint32_t align = f->nBlockAlign ? f->nBlockAlign : 1;
+  bool last = s.writePos + s.blockSize == s.ringSize && !p2 && align <= sizeof s.tail && n1 >= align;
+  uint8_t old[sizeof s.tail];
+  if (last) memcpy(old, (uint8_t*)p1 + n1 - align, align);
+  fill((uint8_t*)p1, n1, ctx);
+  if (p2 && n2) fill((uint8_t*)p2, n2, ctx);
+  if (last) {
+    memcpy(s.tail, (uint8_t*)p1 + n1 - align, align);
+    memcpy((uint8_t*)p1 + n1 - align, old, align);
+    s.tailBytes = align;
+  }
+  PLT_SoundBufferUnlock(s.buffer, p1, n1, p2, n2);
+  return 1;
+}
+
+void SND_StreamFlushTail() {
+  SoundStream& s = g_SoundStream;
+  if (!s.tailBytes) return;
+  void *p1 = nullptr, *p2 = nullptr;
+  uint32_t n1 = 0, n2 = 0;
+  if (PLT_SoundBufferLock(s.buffer, s.ringSize - s.tailBytes, s.tailBytes, &p1, &n1, &p2, &n2, 0) == DS_OK) {
+    memcpy(p1, s.tail, n1 < s.tailBytes ? n1 : s.tailBytes);
     PLT_SoundBufferUnlock(s.buffer, p1, n1, p2, n2);
   }
+  s.tailBytes = 0;
+}
+
+static void SND_StreamSilenceFill(uint8_t* p, uint32_t n, void*) { memset(p, SND_StreamSilence(), n); }
+
+// A failed lock leaves the block as it was.
+static void SND_StreamSilenceBlock() {
+  SoundStream& s = g_SoundStream;
+  SND_StreamWriteBlock(SND_StreamSilenceFill, nullptr);
   // After the finished mark each played block is silenced in turn, so the
   // ring never replays the last seconds of the piece.
   if (s.finished.load()) s.writePos = (s.writePos + s.blockSize) % s.ringSize;
@@ -29,6 +57,7 @@ uint32_t SND_StreamThreadProc(void*) {
   for (;;) {
     uint32_t r = PLT_WaitEvents(2, events, PLT_INFINITE);
     if (r == PLT_WAIT_OBJECT_0) {
+      SND_StreamFlushTail();
       if (s.finished.load()) {
         SND_StreamSilenceBlock();
       } else if (!s.dataEnded) {
