@@ -43,11 +43,10 @@ struct Case {
   uint16_t bits, channels;
 };
 
-class SdlSound : public ::testing::TestWithParam<Case> {};
-
-TEST_P(SdlSound, TheDiskDriverWritesTheFileExactlyAfterTheLeadingSilence) {
+// Plays a sox-made file of the case's format through the disk driver and
+// checks what the driver wrote.
+void PlayThroughTheDiskDriver(const Case& c) {
   if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is missing";
-  const Case& c = GetParam();
   char tmpl[] = "/tmp/sdlsound-XXXXXX";
   std::string dir = mkdtemp(tmpl);
   ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -108,12 +107,20 @@ TEST_P(SdlSound, TheDiskDriverWritesTheFileExactlyAfterTheLeadingSilence) {
   std::system(("rm -rf " + dir).c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SdlSound,
-                         ::testing::Values(Case{"-r 22050 -c 2 -b 16", 22050, 16, 2},
-                                           Case{"-r 11025 -c 1 -b 8", 11025, 8, 1},
-                                           Case{"-r 44100 -c 2 -b 8", 44100, 8, 2}));
+// One format per test: SDL's audio starts once per process.
+TEST(SdlSound, TheDiskDriverWritesA22050Stereo16BitFileExactlyAfterTheLeadingSilence) {
+  PlayThroughTheDiskDriver(Case{"-r 22050 -c 2 -b 16", 22050, 16, 2});
+}
 
-TEST(SdlSoundOutput, WithoutADriverCreationFails) {
+TEST(SdlSound, TheDiskDriverWritesA11025Mono8BitFileExactlyAfterTheLeadingSilence) {
+  PlayThroughTheDiskDriver(Case{"-r 11025 -c 1 -b 8", 11025, 8, 1});
+}
+
+TEST(SdlSound, TheDiskDriverWritesA44100Stereo8BitFileExactlyAfterTheLeadingSilence) {
+  PlayThroughTheDiskDriver(Case{"-r 44100 -c 2 -b 8", 44100, 8, 2});
+}
+
+TEST(SdlSound, WithoutADriverCreationFails) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   PltSoundDevice device = nullptr;
   EXPECT_EQ(PLT_SoundCreate(&device), DSERR_NODRIVER);
