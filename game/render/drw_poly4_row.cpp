@@ -1,6 +1,6 @@
 // Quad rows: the texture point (u, v) starts at the row's value at its
 // first drawn column (one texel lower on a falling coordinate) and steps
-// by quotient and remainder; each texel read is kept inside the source.
+// by quotient and remainder; the loop of the mode draws the row.
 #include <cstdint>
 
 #include "game/render/drw_blend.h"
@@ -8,118 +8,34 @@
 
 namespace {
 
-struct Axis {
-  int64_t v, q, rho, s, e;
-};
-
-struct RowWalk {
-  Axis u, v;
-  int64_t W;
-  int a, count;
-};
-
-// Steps 1 to 3 of the row routine; false when nothing is drawn.
-bool Setup(const SpanUV* left, const SpanUV* right, const ClipArea* clip, RowWalk* w) {
+// Steps 1 to 3 of the row routine: the first drawn column and the
+// stepping from it; false when nothing is drawn.
+bool poly4_Setup(const SpanUV* left, const SpanUV* right, const ClipArea* clip, int* first, Poly4Step* st) {
   if (left->x == INT32_MAX || right->x == left->x) return false;
   const int64_t a = left->x > clip->left ? left->x : clip->left;
   const int64_t end = right->x < clip->right ? right->x : clip->right;
   if (end - a <= 0) return false;
-  w->W = (int64_t)right->x - left->x;
-  if (w->W <= 0) return false;
+  st->W = (int64_t)right->x - left->x;
+  if (st->W <= 0) return false;
   const int64_t off = a - left->x;
-  auto axis = [&](int64_t l, int64_t r, Axis* x) {
+  auto axis = [&](int64_t l, int64_t r, int64_t* start, int64_t* q, int64_t* rho, int64_t* s) {
     const int64_t d = r - l;
-    x->q = d / w->W;
-    x->e = 0;
+    *q = d / st->W;
     if (d < 0) {
-      x->v = l + d * off / w->W - 1;
-      x->rho = (-d) % w->W;
-      x->s = -1;
+      *start = l + d * off / st->W - 1;
+      *rho = (-d) % st->W;
+      *s = -1;
     } else {
-      x->v = l + d * off / w->W;
-      x->rho = d % w->W;
-      x->s = 1;
+      *start = l + d * off / st->W;
+      *rho = d % st->W;
+      *s = 1;
     }
   };
-  axis(left->u, right->u, &w->u);
-  axis(left->v, right->v, &w->v);
-  w->a = (int)a;
-  w->count = (int)(end - a);
+  axis(left->u, right->u, &st->u, &st->qu, &st->ru, &st->su);
+  axis(left->v, right->v, &st->v, &st->qv, &st->rv, &st->sv);
+  *first = (int)a;
+  st->count = (int)(end - a);
   return true;
-}
-
-inline void Step(Axis& x, int64_t W) {
-  x.v += x.q;
-  x.e += x.rho;
-  if (x.e >= W) {
-    x.e -= W;
-    x.v += x.s;
-  }
-}
-
-inline int64_t Inside(int64_t v, int64_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
-
-// Calls px(d, texelIndex, X) for the row's pixels.
-template <class Px>
-void Run(uint8_t* row, RowWalk& w, int srcW, int srcH, Px px) {
-  uint8_t* d = row + (int64_t)w.a * 3;
-  for (int k = 0; k < w.count; k++, d += 3) {
-    const int64_t idx = Inside(w.v.v, srcH - 1) * srcW + Inside(w.u.v, srcW - 1);
-    px(d, idx, w.a + k);
-    Step(w.u, w.W);
-    Step(w.v, w.W);
-  }
-}
-
-// The dither cell of target pixel (X, Y) at level 1..255.
-inline bool DitherAt(int level, int X, int Y) {
-  const int mask = g_DitherMasks[(level < 0 ? 0 : (level > 255 ? 255 : level)) >> 4];
-  return (mask >> (15 - 4 * (Y & 3) - (X & 3))) & 1;
-}
-
-template <class Rule>
-void Apply(uint8_t* d, const uint8_t* c, Rule f) {
-  d[0] = f(d[0], c[0]);
-  d[1] = f(d[1], c[1]);
-  d[2] = f(d[2], c[2]);
-}
-
-// The row in a mode other than Alpha; fetch(i, c) gives texel i's colour
-// (B, G, R), false for a keyed texel.
-template <class Fetch>
-void Draw(uint8_t* row, RowWalk& w, int srcW, int srcH, int y, int mode, int level, Fetch fetch) {
-  switch (mode) {
-    case DRW_MODE_ADD:
-      Run(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
-        uint8_t c[3];
-        if (fetch(i, c)) Apply(d, c, DRW_BlendAdd);
-      });
-      break;
-    case DRW_MODE_SUB:
-      Run(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
-        uint8_t c[3];
-        if (fetch(i, c)) Apply(d, c, DRW_BlendSub);
-      });
-      break;
-    case DRW_MODE_HARDLIGHT:
-      Run(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
-        uint8_t c[3];
-        if (fetch(i, c)) Apply(d, c, [](uint8_t dd, uint8_t s) { return g_ToneTable[s][dd]; });
-      });
-      break;
-    case DRW_MODE_DITHER:
-      Run(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int X) {
-        uint8_t c[3];
-        if (DitherAt(level, X, y) && fetch(i, c)) d[0] = c[0], d[1] = c[1], d[2] = c[2];
-      });
-      break;
-    default:
-      Run(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
-        uint8_t c[3];
-        if (fetch(i, c)) d[0] = c[0], d[1] = c[1], d[2] = c[2];
-      });
-      break;
-  }
 }
 
 }  // namespace
@@ -127,55 +43,32 @@ void Draw(uint8_t* row, RowWalk& w, int srcW, int srcH, int y, int mode, int lev
 void DRW_DrawPOLY4_FF_Row(uint8_t* row, int y, const ImageF* src, const SpanUV* left, const SpanUV* right, int key,
                           const ClipArea* clip, int toneR, int toneG, int toneB, int mode, int level) {
   if (mode == DRW_MODE_NEGA || mode == DRW_MODE_MONO) return;  // no loop for a 24-bit source
-  RowWalk w;
-  if (!Setup(left, right, clip, &w)) return;
-  const bool toned = !DRW_ToneIsNeutral(toneR, toneG, toneB);
-  const uint8_t* tb = g_ToneTable[DRW_ToneLevel(toneB)];
-  const uint8_t* tg = g_ToneTable[DRW_ToneLevel(toneG)];
-  const uint8_t* tr = g_ToneTable[DRW_ToneLevel(toneR)];
-  const uint8_t* px = src->pixels;
-  auto fetch = [&](int64_t i, uint8_t* c) {
-    const uint8_t* s = px + i * 3;
-    if (key != DRW_KEY_OPAQUE && (int64_t)(s[0] | (s[1] << 8) | (s[2] << 16)) == (int64_t)key) return false;
-    if (toned)
-      c[0] = tb[s[0]], c[1] = tg[s[1]], c[2] = tr[s[2]];
-    else
-      c[0] = s[0], c[1] = s[1], c[2] = s[2];
-    return true;
-  };
-  if (mode == DRW_MODE_ALPHA) {
-    const int L = DRW_LevelAlpha(level);
-    Run(row, w, src->width, src->height, [&](uint8_t* d, int64_t i, int) {
-      uint8_t c[3];
-      if (fetch(i, c))
-        for (int k = 0; k < 3; k++) d[k] = DRW_BlendAlpha(d[k], c[k], L);
-    });
-    return;
+  Poly4Step st;
+  int a;
+  if (!poly4_Setup(left, right, clip, &a, &st)) return;
+  uint8_t* d = row + (int64_t)a * 3;
+  switch (mode) {
+    case DRW_MODE_ADD: DRW_DrawPOLY4_FF_Add(d, src, st, key, toneR, toneG, toneB); break;
+    case DRW_MODE_SUB: DRW_DrawPOLY4_FF_Sub(d, src, st, key, toneR, toneG, toneB); break;
+    case DRW_MODE_HARDLIGHT: DRW_DrawPOLY4_FF_HardLight(d, src, st, key, toneR, toneG, toneB); break;
+    case DRW_MODE_ALPHA: DRW_DrawPOLY4_FF_Alpha(d, src, st, key, toneR, toneG, toneB, level); break;
+    case DRW_MODE_DITHER: DRW_DrawPOLY4_FF_Dither(d, src, st, key, toneR, toneG, toneB, level, a, y); break;
+    default: DRW_DrawPOLY4_FF_Copy(d, src, st, key, toneR, toneG, toneB); break;
   }
-  Draw(row, w, src->width, src->height, y, mode, level, fetch);
 }
 
 void DRW_DrawPOLY4_FB_Row(uint8_t* row, int y, const ImageB* work, const SpanUV* left, const SpanUV* right, int key,
                           const ClipArea* clip, int mode, int level) {
-  RowWalk w;
-  if (!Setup(left, right, clip, &w)) return;
-  const uint8_t* idx = work->indices;
-  const uint32_t* pal = work->palette;
-  auto fetch = [&](int64_t i, uint8_t* c) {
-    const int n = idx[i];
-    if (key != DRW_KEY_OPAQUE && n == key) return false;
-    const uint32_t e = pal[n];
-    c[0] = (uint8_t)e, c[1] = (uint8_t)(e >> 8), c[2] = (uint8_t)(e >> 16);
-    return true;
-  };
-  if (mode == DRW_MODE_ALPHA) {
-    const uint8_t* theirs = g_AlphaMulTable[256 - DRW_LevelAlpha(level)];
-    Run(row, w, work->width, work->height, [&](uint8_t* d, int64_t i, int) {
-      uint8_t c[3];
-      if (fetch(i, c))
-        for (int k = 0; k < 3; k++) d[k] = g_SatAddTable[c[k] + theirs[d[k]]];
-    });
-    return;
+  Poly4Step st;
+  int a;
+  if (!poly4_Setup(left, right, clip, &a, &st)) return;
+  uint8_t* d = row + (int64_t)a * 3;
+  switch (mode) {
+    case DRW_MODE_ADD: DRW_DrawPOLY4_FB_Add(d, work, st, key); break;
+    case DRW_MODE_SUB: DRW_DrawPOLY4_FB_Sub(d, work, st, key); break;
+    case DRW_MODE_HARDLIGHT: DRW_DrawPOLY4_FB_HardLight(d, work, st, key); break;
+    case DRW_MODE_ALPHA: DRW_DrawPOLY4_FB_Alpha(d, work, st, key, level); break;
+    case DRW_MODE_DITHER: DRW_DrawPOLY4_FB_Dither(d, work, st, key, level, a, y); break;
+    default: DRW_DrawPOLY4_FB_Copy(d, work, st, key); break;
   }
-  Draw(row, w, work->width, work->height, y, mode, level, fetch);
 }
