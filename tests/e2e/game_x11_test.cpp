@@ -75,7 +75,8 @@ TEST(GameOnX, WindowIs640x480WithTheCaption) {
   }
 
   std::string tree, id;
-  for (int i = 0; i < 200 && id.empty(); ++i) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (id.empty() && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     tree = Shell("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
     // The SDL window is the client area with the menu bar's 19 rows above.
@@ -97,9 +98,11 @@ TEST(GameOnX, WindowIs640x480WithTheCaption) {
 
   kill(game, SIGTERM);
   int status = 0;
-  for (int i = 0; i < 500 && waitpid(game, &status, WNOHANG) == 0; ++i)
+  pid_t got;
+  until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((got = waitpid(game, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (waitpid(game, &status, WNOHANG) == 0) {
+  if (got != game) {
     kill(game, SIGKILL);
     waitpid(game, &status, 0);
     ADD_FAILURE() << "the game did not end on SIGTERM";

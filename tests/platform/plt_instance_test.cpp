@@ -1,5 +1,7 @@
 // The single-instance lock file.
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <csignal>
@@ -79,13 +81,14 @@ TEST(InstanceLock, CloseOnExec) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   // Until its exec the forked program still shares the descriptor.
   std::string comm = "/proc/" + std::to_string(sleeper) + "/comm";
-  for (int i = 0; i < 200; ++i) {
+  std::string name;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < until; usleep(10000)) {
     std::ifstream f(comm);
-    std::string name;
     std::getline(f, name);
     if (name == "sleep") break;
-    usleep(10000);
   }
+  ASSERT_EQ(name, "sleep") << "the forked program never ran";
   PltInstanceLock* b = PLT_AcquireInstanceLock("SETSURIN");
   EXPECT_NE(b, nullptr);
   PLT_ReleaseInstanceLock(b);
