@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // First byte of a two-byte CP932 character.
 inline bool PLT_IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -49,6 +50,10 @@ struct PltFileId {
   int64_t mtimeNs;
 };
 
+// The identity of an existing file or directory without opening it; false
+// (and all zero) when none matches.
+bool PLT_GetFileId(const char* gamePath, PltFileId* id);
+
 // Opens an existing regular file for reading (shared). Returns a descriptor
 // or -1. id, when given, receives the file's identity.
 int PLT_OpenRead(const char* gamePath, PltFileId* id = nullptr);
@@ -66,6 +71,16 @@ bool PLT_Close(int fd);
 // the new contents are in place.
 bool PLT_WriteFileAtomic(const char* gamePath, const void* data, size_t length);
 
+// One positioned write of length bytes at offset into an existing regular
+// file: never created or truncated, no temporary file, no sync. Nothing is
+// written (0) when the file is missing or does not open, is shorter than
+// minSize, is read-only (refused as by PLT_WriteFileAtomic, also for a user
+// who may override the mode) or its identity is not *identity. On return
+// *identity holds the file's identity after the write, or as it was found
+// (all zero when the file is missing). Returns the bytes written.
+long PLT_WriteInPlace(const char* gamePath, const void* data, uint64_t offset, size_t length, uint64_t minSize,
+                      PltFileId* identity);
+
 // Appends to the file, creating it when missing. Returns the bytes written,
 // or -1 when the file does not open.
 long PLT_AppendFile(const char* gamePath, const void* data, size_t length);
@@ -73,3 +88,14 @@ long PLT_AppendFile(const char* gamePath, const void* data, size_t length);
 // Atomic replacement of a host file by its host path (used by the settings
 // store too).
 bool PLT_WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t length);
+
+// One entry of a folder listing: its host name (as stored, normally
+// UTF-8) and whether it is a folder itself.
+struct PltFolderEntry {
+  std::string name;
+  bool isFolder;
+};
+// The entries of a folder named by a game path ("" or "." for the current
+// directory), without "." and ".."; false when the folder does not exist.
+// The order is the host's byte order of the names.
+bool PLT_ListFolder(const char* gamePath, std::vector<PltFolderEntry>* entries);

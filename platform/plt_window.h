@@ -106,9 +106,15 @@ PltLResult PLT_DefWindowProc(PltWindow window, uint32_t message, PltWParam wPara
 // Blocks until a message is waiting, a timer is due or timeoutMs has passed.
 void PLT_WaitMessage(uint32_t timeoutMs);
 
-// A window timer: PLT_WM_TIMER with the id every periodMs milliseconds.
-// Setting an id again restarts it. Returns 1.
-int PLT_SetTimer(PltWindow window, uintptr_t id, uint32_t periodMs);
+// A timer procedure: called by PLT_DispatchMessage with the window,
+// PLT_WM_TIMER, the timer id and the clock (PLT_GetTicks) in place of the
+// window procedure.
+typedef void (*PltTimerProc)(PltWindow window, uint32_t message, uintptr_t id, uint32_t time);
+
+// A window timer: PLT_WM_TIMER with the id every periodMs milliseconds;
+// the message carries the procedure, if any, in lParam. Setting an id
+// again restarts it with the new period and procedure. Returns 1.
+int PLT_SetTimer(PltWindow window, uintptr_t id, uint32_t periodMs, PltTimerProc proc = nullptr);
 int PLT_KillTimer(PltWindow window, uintptr_t id);
 
 // SIGINT and SIGTERM set a flag, nothing more; the main loop takes it.

@@ -9,6 +9,7 @@ PKGS=(
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev zlib1g-dev
   ffmpeg imagemagick xvfb x11-utils
+  sox flac vorbis-tools lame mpg123
 )
 missing=()
 for p in "${PKGS[@]}"; do

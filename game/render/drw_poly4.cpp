@@ -15,39 +15,18 @@
 #include "game/render/drw_blend.h"
 #include "game/render/drw_fb.h"
 #include "game/render/drw_poly4_row.h"
+#include "game/render/drw_poly4_walk.h"
 #include "game/render/prm_poly_edge.h"
 #include "game/shell/dbg.h"
 #include "platform/plt_text.h"
 
 namespace {
 
-int Limit(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
-
-// Steps 2 and 3: the tables of rows 0 .. clip bottom - 1. Returns the
-// number of rows.
 int Walk(const DrawContext& ctx, int srcW, int srcH, const ClipArea& clip, SpanUV* left, SpanUV* right) {
-  for (int r = 0; r < clip.bottom; r++) left[r] = {INT32_MAX, 0, 0}, right[r] = {INT32_MIN, 0, 0};
-  const int px[4] = {ctx.x, ctx.p1x, ctx.p2x, ctx.p3x}, py[4] = {ctx.y, ctx.p1y, ctx.p2y, ctx.p3y};
-  const int tu[4] = {Limit(ctx.sx, srcW - 1), Limit(ctx.t1u, srcW - 1), Limit(ctx.t2u, srcW - 1),
-                     Limit(ctx.t3u, srcW - 1)};
-  const int tv[4] = {Limit(ctx.sy, srcH - 1), Limit(ctx.t1v, srcH - 1), Limit(ctx.t2v, srcH - 1),
-                     Limit(ctx.t3v, srcH - 1)};
-  static const int kEdges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
-  for (const auto& e : kEdges) {
-    const int a = e[0], b = e[1];
-    PRM_WalkEdgeUV(px[a], py[a], tu[a], tv[a], px[b], py[b], tu[b], tv[b], EdgeWindow{0, clip.bottom}, left, right);
-  }
-  return clip.bottom;
+  return DRW_Poly4Tables(ctx, srcW, srcH, clip, left, right);
 }
 
-// The default clip cut to the target.
-ClipArea TargetClip(const ImageF* t) {
-  ClipArea c = g_DefaultClip;
-  if (c.right > t->width) c.right = t->width;
-  if (c.bottom > t->height) c.bottom = t->height;
-  if (c.bottom > 480) c.bottom = 480;
-  return c;
-}
+ClipArea TargetClip(const ImageF* t) { return DRW_Poly4TargetClip(t->width, t->height); }
 
 // Steps 1 and 4: 0 a picture missing, 1 nothing to draw, 2 draw.
 int Check(DrawContext* ctx, const char* target, const char* source) {

@@ -3,7 +3,8 @@
 // scaled by the level for the call), an index equal to the key left out.
 #include <cstdint>
 
-#include "game/render/drw_poly4_walk.h"
+#include "game/render/drw_blend.h"
+#include "game/render/drw_poly4_row.h"
 
 namespace {
 
@@ -24,45 +25,45 @@ struct FBTexel {
 
 // Each drawn pixel's bytes through rule(D, c).
 template <class Rule>
-void fb_Blend(uint8_t* d, const ImageB* work, const Poly4Step& st, int key, Rule rule) {
+void fb_Blend(uint8_t* row, const ImageB* work, Poly4Row& w, int key, Rule rule) {
   const FBTexel texel(work, key);
-  DRW_Poly4Each(d, st, work->width, work->height, [&](uint8_t* p, int64_t i, int) {
+  DRW_Poly4Run<3>(row, w, work->width, work->height, [&](uint8_t* d, int64_t i, int) {
     uint8_t c[3];
     if (!texel(i, c)) return;
-    p[0] = rule(p[0], c[0]);
-    p[1] = rule(p[1], c[1]);
-    p[2] = rule(p[2], c[2]);
+    d[0] = rule(d[0], c[0]);
+    d[1] = rule(d[1], c[1]);
+    d[2] = rule(d[2], c[2]);
   });
 }
 
 }  // namespace
 
-void DRW_DrawPOLY4_FB_Copy(uint8_t* d, const ImageB* work, const Poly4Step& st, int key) {
-  fb_Blend(d, work, st, key, [](uint8_t, uint8_t c) { return c; });
+void DRW_DrawPOLY4_FB_Copy(uint8_t* row, const ImageB* work, Poly4Row w, int key) {
+  fb_Blend(row, work, w, key, [](uint8_t, uint8_t c) { return c; });
 }
 
-void DRW_DrawPOLY4_FB_Add(uint8_t* d, const ImageB* work, const Poly4Step& st, int key) {
-  fb_Blend(d, work, st, key, DRW_BlendAdd);
+void DRW_DrawPOLY4_FB_Add(uint8_t* row, const ImageB* work, Poly4Row w, int key) {
+  fb_Blend(row, work, w, key, DRW_BlendAdd);
 }
 
-void DRW_DrawPOLY4_FB_Sub(uint8_t* d, const ImageB* work, const Poly4Step& st, int key) {
-  fb_Blend(d, work, st, key, DRW_BlendSub);
+void DRW_DrawPOLY4_FB_Sub(uint8_t* row, const ImageB* work, Poly4Row w, int key) {
+  fb_Blend(row, work, w, key, DRW_BlendSub);
 }
 
-void DRW_DrawPOLY4_FB_HardLight(uint8_t* d, const ImageB* work, const Poly4Step& st, int key) {
-  fb_Blend(d, work, st, key, [](uint8_t dd, uint8_t c) { return g_ToneTable[c][dd]; });
+void DRW_DrawPOLY4_FB_HardLight(uint8_t* row, const ImageB* work, Poly4Row w, int key) {
+  fb_Blend(row, work, w, key, [](uint8_t d, uint8_t c) { return g_ToneTable[c][d]; });
 }
 
-void DRW_DrawPOLY4_FB_Alpha(uint8_t* d, const ImageB* work, const Poly4Step& st, int key, int level) {
+void DRW_DrawPOLY4_FB_Alpha(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level) {
   // The palette already holds c scaled by the level: c + A[256 - L][D].
   const uint8_t* theirs = g_AlphaMulTable[256 - DRW_LevelAlpha(level)];
-  fb_Blend(d, work, st, key, [theirs](uint8_t dd, uint8_t c) { return g_SatAddTable[c + theirs[dd]]; });
+  fb_Blend(row, work, w, key, [theirs](uint8_t d, uint8_t c) { return g_SatAddTable[c + theirs[d]]; });
 }
 
-void DRW_DrawPOLY4_FB_Dither(uint8_t* d, const ImageB* work, const Poly4Step& st, int key, int level, int x, int y) {
+void DRW_DrawPOLY4_FB_Dither(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level, int y) {
   const FBTexel texel(work, key);
-  DRW_Poly4Each(d, st, work->width, work->height, [&](uint8_t* p, int64_t i, int k) {
+  DRW_Poly4Run<3>(row, w, work->width, work->height, [&](uint8_t* d, int64_t i, int X) {
     uint8_t c[3];
-    if (DRW_Poly4DitherAt(level, x + k, y) && texel(i, c)) p[0] = c[0], p[1] = c[1], p[2] = c[2];
+    if (DRW_Poly4DitherAt(level, X, y) && texel(i, c)) d[0] = c[0], d[1] = c[1], d[2] = c[2];
   });
 }

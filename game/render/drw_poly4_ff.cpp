@@ -3,7 +3,8 @@
 // left out.
 #include <cstdint>
 
-#include "game/render/drw_poly4_walk.h"
+#include "game/render/drw_blend.h"
+#include "game/render/drw_poly4_row.h"
 
 namespace {
 
@@ -30,51 +31,48 @@ struct FFTexel {
 
 // Each drawn pixel's bytes through rule(D, S').
 template <class Rule>
-void ff_Blend(uint8_t* d, const ImageF* src, const Poly4Step& st, const FFTexel& texel, Rule rule) {
-  DRW_Poly4Each(d, st, src->width, src->height, [&](uint8_t* p, int64_t i, int) {
+void ff_Blend(uint8_t* row, const ImageF* src, Poly4Row& w, const FFTexel& texel, Rule rule) {
+  DRW_Poly4Run<3>(row, w, src->width, src->height, [&](uint8_t* d, int64_t i, int) {
     uint8_t c[3];
     if (!texel(i, c)) return;
-    p[0] = rule(p[0], c[0]);
-    p[1] = rule(p[1], c[1]);
-    p[2] = rule(p[2], c[2]);
+    d[0] = rule(d[0], c[0]);
+    d[1] = rule(d[1], c[1]);
+    d[2] = rule(d[2], c[2]);
   });
 }
 
 }  // namespace
 
-void DRW_DrawPOLY4_FF_Copy(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
-                           int toneB) {
-  ff_Blend(d, src, st, FFTexel(src, key, toneR, toneG, toneB), [](uint8_t, uint8_t s) { return s; });
+void DRW_DrawPOLY4_FF_Copy(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB) {
+  ff_Blend(row, src, w, FFTexel(src, key, toneR, toneG, toneB), [](uint8_t, uint8_t s) { return s; });
 }
 
-void DRW_DrawPOLY4_FF_Add(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
-                          int toneB) {
-  ff_Blend(d, src, st, FFTexel(src, key, toneR, toneG, toneB), DRW_BlendAdd);
+void DRW_DrawPOLY4_FF_Add(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB) {
+  ff_Blend(row, src, w, FFTexel(src, key, toneR, toneG, toneB), DRW_BlendAdd);
 }
 
-void DRW_DrawPOLY4_FF_Sub(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
-                          int toneB) {
-  ff_Blend(d, src, st, FFTexel(src, key, toneR, toneG, toneB), DRW_BlendSub);
+void DRW_DrawPOLY4_FF_Sub(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB) {
+  ff_Blend(row, src, w, FFTexel(src, key, toneR, toneG, toneB), DRW_BlendSub);
 }
 
-void DRW_DrawPOLY4_FF_HardLight(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
+void DRW_DrawPOLY4_FF_HardLight(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG,
                                 int toneB) {
-  ff_Blend(d, src, st, FFTexel(src, key, toneR, toneG, toneB),
-           [](uint8_t dd, uint8_t s) { return g_ToneTable[s][dd]; });
+  ff_Blend(row, src, w, FFTexel(src, key, toneR, toneG, toneB),
+           [](uint8_t d, uint8_t s) { return g_ToneTable[s][d]; });
 }
 
-void DRW_DrawPOLY4_FF_Alpha(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
-                            int toneB, int level) {
+void DRW_DrawPOLY4_FF_Alpha(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB,
+                            int level) {
   const int L = DRW_LevelAlpha(level);
-  ff_Blend(d, src, st, FFTexel(src, key, toneR, toneG, toneB),
-           [L](uint8_t dd, uint8_t s) { return DRW_BlendAlpha(dd, s, L); });
+  ff_Blend(row, src, w, FFTexel(src, key, toneR, toneG, toneB),
+           [L](uint8_t d, uint8_t s) { return DRW_BlendAlpha(d, s, L); });
 }
 
-void DRW_DrawPOLY4_FF_Dither(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
-                             int toneB, int level, int x, int y) {
+void DRW_DrawPOLY4_FF_Dither(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB,
+                             int level, int y) {
   const FFTexel texel(src, key, toneR, toneG, toneB);
-  DRW_Poly4Each(d, st, src->width, src->height, [&](uint8_t* p, int64_t i, int k) {
+  DRW_Poly4Run<3>(row, w, src->width, src->height, [&](uint8_t* d, int64_t i, int X) {
     uint8_t c[3];
-    if (DRW_Poly4DitherAt(level, x + k, y) && texel(i, c)) p[0] = c[0], p[1] = c[1], p[2] = c[2];
+    if (DRW_Poly4DitherAt(level, X, y) && texel(i, c)) d[0] = c[0], d[1] = c[1], d[2] = c[2];
   });
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/render/drw_poly4_walk.h"
 #include "game/render/render.h"
 
 void DRW_DrawPOLY4_FF_Row(uint8_t* row, int y, const ImageF* src, const SpanUV* left, const SpanUV* right, int key,
@@ -11,36 +12,25 @@ void DRW_DrawPOLY4_FF_Row(uint8_t* row, int y, const ImageF* src, const SpanUV* 
 void DRW_DrawPOLY4_FB_Row(uint8_t* row, int y, const ImageB* work, const SpanUV* left, const SpanUV* right, int key,
                           const ClipArea* clip, int mode, int level);
 
-// The texture stepping of one row, from its first drawn column: for u and
-// v the start value, the whole step, the remainder and its sign; the span
-// width W the remainders are counted against, and the pixel count.
-struct Poly4Step {
-  int64_t u, qu, ru, su;
-  int64_t v, qv, rv, sv;
-  int64_t W;
-  int count;
-};
-
-// The loops, from the target pixel of the row's first drawn column. The
-// FF loops tone the source by R, G, B; Alpha takes the level (1..255),
-// Dither the level and the target column and row of its first pixel.
-void DRW_DrawPOLY4_FF_Copy(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
-                           int toneB);
-void DRW_DrawPOLY4_FF_Add(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
-                          int toneB);
-void DRW_DrawPOLY4_FF_Sub(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
-                          int toneB);
-void DRW_DrawPOLY4_FF_HardLight(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
+// The loops, each given the row's stepping from its first drawn column
+// (drw_poly4_walk.h: start values, whole steps, remainders and signs of u
+// and v, the span width, the first column and the count). The FF loops
+// tone the source by R, G, B; Alpha takes the level (1..255), Dither the
+// level and the target row (the pattern is tied to the target).
+void DRW_DrawPOLY4_FF_Copy(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB);
+void DRW_DrawPOLY4_FF_Add(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB);
+void DRW_DrawPOLY4_FF_Sub(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB);
+void DRW_DrawPOLY4_FF_HardLight(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG,
                                 int toneB);
-void DRW_DrawPOLY4_FF_Alpha(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
-                            int toneB, int level);
-void DRW_DrawPOLY4_FF_Dither(uint8_t* d, const ImageF* src, const Poly4Step& st, int key, int toneR, int toneG,
-                             int toneB, int level, int x, int y);
+void DRW_DrawPOLY4_FF_Alpha(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB,
+                            int level);
+void DRW_DrawPOLY4_FF_Dither(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB,
+                             int level, int y);
 // The FB loops read the working palette (already toned, negated, greyed or
 // scaled by the level for the call).
-void DRW_DrawPOLY4_FB_Copy(uint8_t* d, const ImageB* work, const Poly4Step& st, int key);
-void DRW_DrawPOLY4_FB_Add(uint8_t* d, const ImageB* work, const Poly4Step& st, int key);
-void DRW_DrawPOLY4_FB_Sub(uint8_t* d, const ImageB* work, const Poly4Step& st, int key);
-void DRW_DrawPOLY4_FB_HardLight(uint8_t* d, const ImageB* work, const Poly4Step& st, int key);
-void DRW_DrawPOLY4_FB_Alpha(uint8_t* d, const ImageB* work, const Poly4Step& st, int key, int level);
-void DRW_DrawPOLY4_FB_Dither(uint8_t* d, const ImageB* work, const Poly4Step& st, int key, int level, int x, int y);
+void DRW_DrawPOLY4_FB_Copy(uint8_t* row, const ImageB* work, Poly4Row w, int key);
+void DRW_DrawPOLY4_FB_Add(uint8_t* row, const ImageB* work, Poly4Row w, int key);
+void DRW_DrawPOLY4_FB_Sub(uint8_t* row, const ImageB* work, Poly4Row w, int key);
+void DRW_DrawPOLY4_FB_HardLight(uint8_t* row, const ImageB* work, Poly4Row w, int key);
+void DRW_DrawPOLY4_FB_Alpha(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level);
+void DRW_DrawPOLY4_FB_Dither(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level, int y);

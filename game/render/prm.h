@@ -19,6 +19,10 @@ int PRM_DrawGLine_F(ImageF* target, int x0, int y0, int r0, int g0, int b0, int 
 // An ellipse three times wider than tall, diameter wide, that halves the
 // brightness under it.
 int PRM_DrawShadow_F(ImageF* target, int x, int y, int diameter, const ClipArea* clip);
+// A shadow row's half width floor(sqrt(rx^2 - q^2)), 0 when the square is
+// negative: through the square and root tables while both lie within them
+// (half diameters up to 255), else computed.
+int PRM_ShadowHalfWidth(int rx, int q);
 int PRM_DrawRect_T(ImageT* target, int x, int y, int w, int h, const ClipArea* clip, int r, int g, int b,
                    uint32_t modeWord);
 

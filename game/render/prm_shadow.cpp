@@ -7,11 +7,7 @@
 #include "game/shell/sys_util.h"
 #include "platform/plt_text.h"
 
-namespace {
-
-// floor(sqrt(rx^2 - q^2)), 0 when the square is negative. Through the
-// square and root tables while both lie within them, else computed.
-int HalfWidth(int rx, int q) {
+int PRM_ShadowHalfWidth(int rx, int q) {
   if (rx >= -256 && rx <= 255 && q >= -255 && q <= 255) {
     int sq = (int)g_SquareTable[kSquareTableCentre + rx] - (int)g_SquareTable[kSquareTableCentre + q];
     return sq <= 0 ? 0 : g_SqrtTable[sq];
@@ -23,8 +19,6 @@ int HalfWidth(int rx, int q) {
   while ((h + 1) * (h + 1) <= sq) h++;
   return (int)h;
 }
-
-}  // namespace
 
 int PRM_DrawShadow_F(ImageF* target, int x, int y, int diameter, const ClipArea* clip) {
   if (!target || !target->pixels) {
@@ -43,7 +37,7 @@ int PRM_DrawShadow_F(ImageF* target, int x, int y, int diameter, const ClipArea*
   const uint8_t* half = g_ToneTable[64];
   for (int64_t row = first; row < end; row++) {
     const int k = (int)(row - y);
-    const int h = HalfWidth(rx, 3 * (ry - k));
+    const int h = PRM_ShadowHalfWidth(rx, 3 * (ry - k));
     int64_t c0 = (int64_t)x + rx - h, c1 = (int64_t)x + rx + h;
     if (c0 < L) c0 = L;
     if (c1 > R) c1 = R;

@@ -94,6 +94,11 @@ DspBmpFamily dbg_Family(int depth) {
 }
 
 int dbg_DrawCell(void* target, int x, int y, int cx, int cy, uint32_t modeWord, int depth) {
+  // On the 8-bit screen the font's own colours go through the nearest-colour
+  // cube (its indices are not screen indices); green stays transparent.
+  if (depth == 8)
+    return g_DspFamilies.bb(static_cast<ImageB*>(target), x, y, &g_DebugFont, cx, cy, 8, 8, kGreen, nullptr, 128,
+                            128, 128, DRW_MODE_REMAP);
   DrawContext ctx;
   DRW_SetParam(&ctx, IMG_FormatFromBits(depth), target, x, y, 8, 8, IMG_FMT_B, &g_DebugFont, cx, cy, 8, 8, 0,
                nullptr, 0, 0, 0, 0, 128, 128, 128, 0, nullptr, modeWord, 0, 0);

@@ -5,6 +5,7 @@
 // nothing was read or written); callers test it against what they need.
 #pragma once
 #include <cstdint>
+#include "platform/plt_file.h"
 
 // The one LZSS ring, shared with the movie-frame decoders. Every decode
 // refills positions 0..4077 with spaces; the last 18 bytes keep what the
@@ -46,8 +47,21 @@ uint32_t FIL_WriteFile(const char* path, const void* data, uint32_t length);
 uint32_t FIL_AppendFile(const char* path, const void* data, uint32_t length);
 // Writes the data at the offset, extending the file with zeros when it is
 // shorter, and writes the whole file back; returns the previous size (0 for
-// a missing file).
-uint32_t FIL_PatchFile(const char* path, const void* data, uint32_t offset, uint32_t length);
+// a missing file). A file that exists but does not open is left alone.
+// failed, when given, is set to 1 when the new contents are not in place,
+// else to 0.
+uint32_t FIL_PatchFile(const char* path, const void* data, uint32_t offset, uint32_t length,
+                       int* failed = nullptr);
+// One positioned write into the existing file, in place (never created,
+// truncated or synced); bytes written. Nothing is written (0) when the file
+// is missing, does not open, is shorter than partEnd, is read-only, or its
+// identity is not *identity. *identity receives the file's identity after
+// the write, or as it was found (all zero when the file is missing).
+uint32_t FIL_OverwriteAt(const char* path, const void* data, uint32_t offset, uint32_t length, uint32_t partEnd,
+                         PltFileId* identity);
+// 1 and the identity when the file opens; 0 and all zero when it is
+// missing; -1 and its identity when it exists but does not open.
+int FIL_GetFileId(const char* path, PltFileId* identity);
 // 1 when the file opens for reading, else 0 (a folder is no file).
 int FIL_FileExists(const char* path);
 // The text after the last ".", or null when there is none or it is the

@@ -6,6 +6,7 @@
 #include "platform/plt_text.h"
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 uint32_t FIL_ReadWhole(const char* path, uint8_t** out) {
   PltFileId id;
@@ -57,9 +58,21 @@ uint32_t FIL_AppendFile(const char* path, const void* data, uint32_t length) {
   return n < 0 ? 0 : (uint32_t)n;
 }
 
-uint32_t FIL_PatchFile(const char* path, const void* data, uint32_t offset, uint32_t length) {
+uint32_t FIL_PatchFile(const char* path, const void* data, uint32_t offset, uint32_t length, int* failed) {
+  int dummy = 0;
+  int& fail = failed ? *failed : dummy;
+  fail = 1;
   uint8_t* old = nullptr;
   uint32_t s = FIL_ReadWhole(path, &old);
+  if (s == 0) {
+    // Nothing read: a missing or empty file counts as empty, one that does
+    // not open is not replaced.
+    PltFileId id;
+    if (FIL_GetFileId(path, &id) < 0) {
+      free(old);
+      return 0;
+    }
+  }
   uint64_t end = (uint64_t)offset + length;
   if (end > 0xFFFFFFFFull) {
     // The patched file could not be described by a 32-bit size.
@@ -71,15 +84,32 @@ uint32_t FIL_PatchFile(const char* path, const void* data, uint32_t offset, uint
     if (grown) {
       if (s) memcpy(grown, old, s);
       if (length) memcpy(grown + offset, data, length);
-      FIL_WriteFile(path, grown, (uint32_t)end);
+      if (FIL_WriteFile(path, grown, (uint32_t)end) == (uint32_t)end) fail = 0;
       free(grown);
     }
   } else {
     if (length) memcpy(old + offset, data, length);
-    FIL_WriteFile(path, old, s);
+    if (FIL_WriteFile(path, old, s) == s) fail = 0;
   }
   free(old);
   return s;
+}
+
+uint32_t FIL_OverwriteAt(const char* path, const void* data, uint32_t offset, uint32_t length, uint32_t partEnd,
+                         PltFileId* identity) {
+  long n = PLT_WriteInPlace(path, data, offset, length, partEnd, identity);
+  return n < 0 ? 0 : (uint32_t)n;
+}
+
+int FIL_GetFileId(const char* path, PltFileId* identity) {
+  *identity = PltFileId{};
+  int fd = PLT_OpenRead(path, identity);
+  if (fd >= 0) {
+    PLT_Close(fd);
+    return 1;
+  }
+  // Its identity all the same, when it exists.
+  return PLT_GetFileId(path, identity) ? -1 : 0;
 }
 
 int FIL_FileExists(const char* path) {

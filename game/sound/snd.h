@@ -10,3 +10,5 @@ int SND_Init(PltWindow window);
 void SND_Shutdown();
 // Sets the output format; returns the result code.
 int SND_SetPrimaryFormat(int channels, int rate, int bits);
+// Stops every sound at once.
+void SND_StopAll();

@@ -8,3 +8,4 @@ void SND_SetSoundDir(const char* name) { s_SoundDir = name; }
 int SND_Init(PltWindow) { return 0; }
 void SND_Shutdown() {}
 int SND_SetPrimaryFormat(int, int, int) { return 0; }
+void SND_StopAll() {}

@@ -318,7 +318,9 @@ bool PLT_WriteHostFileAtomic(const std::string& hostPath, const void* data, size
 bool PLT_WriteFileAtomic(const char* gamePath, const void* data, size_t length) {
   std::string host;
   if (!PLT_ResolveNewPath(gamePath, &host)) return false;
-  return PLT_WriteHostFileAtomic(host, data, length);
+  if (!PLT_WriteHostFileAtomic(host, data, length)) return false;
+  if (s_FileHook) s_FileHook(PltFileEvent{PLT_FILE_OP_WRITE_WHOLE, gamePath, host.c_str(), -1, 0, length});
+  return true;
 }
 
 long PLT_AppendFile(const char* gamePath, const void* data, size_t length) {
@@ -339,5 +341,70 @@ long PLT_AppendFile(const char* gamePath, const void* data, size_t length) {
     done += (size_t)w;
   }
   close(fd);
+  return (long)done;
+}
+
+static void plt_IdFromStat(const struct stat& st, PltFileId* id) {
+  id->device = (uint64_t)st.st_dev;
+  id->inode = (uint64_t)st.st_ino;
+  id->size = (uint64_t)st.st_size;
+  id->mtimeNs = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+static bool plt_SameId(const PltFileId& a, const PltFileId& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
+}
+
+bool PLT_GetFileId(const char* gamePath, PltFileId* id) {
+  *id = PltFileId{};
+  std::string host;
+  struct stat st;
+  if (!PLT_ResolvePath(gamePath, &host) || stat(host.c_str(), &st) != 0) return false;
+  plt_IdFromStat(st, id);
+  return true;
+}
+
+long PLT_WriteInPlace(const char* gamePath, const void* data, uint64_t offset, size_t length, uint64_t minSize,
+                      PltFileId* identity) {
+  const PltFileId expected = *identity;
+  *identity = PltFileId{};
+  std::string host;
+  if (!PLT_ResolvePath(gamePath, &host)) return 0;
+  // The identity as found, also when the file then does not open.
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return 0;
+  plt_IdFromStat(st, identity);
+  if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return 0;
+  // Only bytes the file already has are written: it never grows.
+  uint64_t need = offset + length > minSize ? offset + length : minSize;
+  if (!plt_SameId(*identity, expected) || (uint64_t)st.st_size < need) return 0;
+  int fd = open(host.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  if (!plt_FileAllowed(PLT_FILE_OP_OPEN, gamePath, host.c_str(), fd)) {
+    close(fd);
+    return 0;
+  }
+  // Taken again from the open file: it may have been replaced meanwhile.
+  if (fstat(fd, &st) != 0) {
+    PLT_Close(fd);
+    return 0;
+  }
+  plt_IdFromStat(st, identity);
+  if (!S_ISREG(st.st_mode) || !plt_SameId(*identity, expected) || (uint64_t)st.st_size < need) {
+    PLT_Close(fd);
+    return 0;
+  }
+  size_t done = 0;
+  while (done < length) {
+    ssize_t w = pwrite(fd, static_cast<const char*>(data) + done, length - done, (off_t)(offset + done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += (size_t)w;
+  }
+  if (fstat(fd, &st) == 0) plt_IdFromStat(st, identity);
+  // A close that fails may have lost the bytes: nothing counts as written.
+  if (!PLT_Close(fd)) return 0;
+  if (s_FileHook && done)
+    s_FileHook(PltFileEvent{PLT_FILE_OP_WRITE_IN_PLACE, gamePath, host.c_str(), -1, offset, done});
   return (long)done;
 }

@@ -22,6 +22,7 @@ struct TimerEntry {
   uintptr_t id;
   uint32_t period;
   uint32_t due;
+  PltTimerProc proc;
 };
 
 std::mutex s_Lock;  // guards s_Posted only: posting may come from other threads
@@ -65,7 +66,7 @@ bool plt_NextMessage(PltMessage* out, bool remove) {
   if (plt_TakePosted(out, remove)) return true;
   TimerEntry* t = plt_DueTimer();
   if (!t) return false;
-  if (out) *out = PltMessage{t->window, PLT_WM_TIMER, t->id, 0};
+  if (out) *out = PltMessage{t->window, PLT_WM_TIMER, t->id, (PltLParam)(uintptr_t)t->proc};
   if (remove) {
     // The next firing counts from now, as window timers do: a late timer
     // fires once, not once per missed period.
@@ -175,6 +176,16 @@ int PLT_GetMessage(PltMessage* out) {
 }
 
 PltLResult PLT_DispatchMessage(const PltMessage* message) {
+  if (message && message->message == PLT_WM_TIMER && message->lParam != 0) {
+    // Only a procedure that a live timer names is called: a posted timer
+    // message cannot make the loop jump to an arbitrary address.
+    PltTimerProc proc = (PltTimerProc)(uintptr_t)message->lParam;
+    bool known = std::any_of(s_Timers.begin(), s_Timers.end(), [&](const TimerEntry& t) {
+      return t.proc == proc && t.window == message->window && t.id == message->wParam;
+    });
+    if (known) proc(message->window, PLT_WM_TIMER, message->wParam, plt_Now());
+    return 0;
+  }
   if (!message || !message->window) return 0;
   return PLT_SendMessage(message->window, message->message, message->wParam, message->lParam);
 }
@@ -196,17 +207,18 @@ void PLT_WaitMessage(uint32_t timeoutMs) {
   if (s_Host.wait) s_Host.wait(timeoutMs);
 }
 
-int PLT_SetTimer(PltWindow window, uintptr_t id, uint32_t periodMs) {
+int PLT_SetTimer(PltWindow window, uintptr_t id, uint32_t periodMs, PltTimerProc proc) {
   if (periodMs == 0) periodMs = 1;
   uint32_t due = plt_Now() + periodMs;
   for (TimerEntry& t : s_Timers) {
     if (t.window == window && t.id == id) {
       t.period = periodMs;
       t.due = due;
+      t.proc = proc;
       return 1;
     }
   }
-  s_Timers.push_back(TimerEntry{window, id, periodMs, due});
+  s_Timers.push_back(TimerEntry{window, id, periodMs, due, proc});
   return 1;
 }
 

@@ -12,6 +12,8 @@ struct FileState {
   std::map<int, std::string> openFiles;  // descriptor -> game path
   std::vector<std::string> failClose;    // names whose next close fails
   int failedCloses = 0;
+  std::vector<std::string> failOpen;     // names whose opens fail
+  std::vector<FakeFileWrite> writes;
 };
 
 FileState& S() {
@@ -47,8 +49,15 @@ bool fake_FileHook(const PltFileEvent& e) {
   FileState& s = S();
   if (e.op == PLT_FILE_OP_OPEN) {
     std::string path = e.gamePath ? e.gamePath : "";
+    for (const std::string& n : s.failOpen)
+      if (fake_Matches(path, n)) return false;
     s.opened.push_back(path);
     s.openFiles[e.fd] = path;
+    return true;
+  }
+  if (e.op == PLT_FILE_OP_WRITE_IN_PLACE || e.op == PLT_FILE_OP_WRITE_WHOLE) {
+    s.writes.push_back(FakeFileWrite{e.gamePath ? e.gamePath : "", e.offset, e.length,
+                                     e.op == PLT_FILE_OP_WRITE_IN_PLACE});
     return true;
   }
   if (e.op == PLT_FILE_OP_CLOSE) {
@@ -85,9 +94,27 @@ void FakeFailNextClose(const std::string& name) {
 
 int FakeFailedCloses() { return S().failedCloses; }
 
+void FakeFailOpen(const std::string& name, bool on) {
+  (void)s_Installed;
+  std::vector<std::string>& f = S().failOpen;
+  for (size_t i = 0; i < f.size(); ++i)
+    if (f[i] == name) {
+      if (!on) f.erase(f.begin() + (long)i);
+      return;
+    }
+  if (on) f.push_back(name);
+}
+
+const std::vector<FakeFileWrite>& FakeFileWrites() {
+  (void)s_Installed;
+  return S().writes;
+}
+
 void FakeResetFiles() {
   FileState& s = S();
   s.opened.clear();
   s.failClose.clear();
   s.failedCloses = 0;
+  s.failOpen.clear();
+  s.writes.clear();
 }

@@ -5,7 +5,9 @@
 // last names ("a.bmp", "mov\a.mov"), with ASCII letters folded and "\" and
 // "/" alike.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Opens of files matching name since the start (or the last reset).
 int FakeFileOpens(const std::string& name);
@@ -13,5 +15,18 @@ int FakeFileOpens(const std::string& name);
 void FakeFailNextClose(const std::string& name);
 // Closes made to fail so far.
 int FakeFailedCloses();
-// Forgets the counts and the pending failures.
+// Every open of a file matching name fails while on (as a file the user
+// may not read), writes in place included.
+void FakeFailOpen(const std::string& name, bool on);
+
+// The files written: in place (only the bytes written) or replaced whole.
+struct FakeFileWrite {
+  std::string path;  // the game's path
+  uint64_t offset;
+  uint64_t length;
+  bool inPlace;
+};
+const std::vector<FakeFileWrite>& FakeFileWrites();
+
+// Forgets the counts, the writes and the pending failures.
 void FakeResetFiles();

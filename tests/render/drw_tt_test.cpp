@@ -307,13 +307,13 @@ TEST(TtZoom, DoublingAndSmoothing) {
   InitTables();
   Pic32 src(10, 6, 3), dst(20, 12, 0);
   ImageT s = src.View(), d = dst.View();
-  DRW_DrawZOOM_TT_Double(&d, 0, 0, &s, 0, 0, 10, 6, -1, 128, 128, 128);
+  DRW_DrawZOOM_TT_Double(&d, 0, 0, &s, 0, 0, 10, 6, -1, 128, 128, 128, 0);
   for (int y = 0; y < 12; y++)
     for (int x = 0; x < 20; x++) ASSERT_EQ(memcmp(dst.At(x, y), src.At(x / 2, y / 2), 4), 0);
   Pic32 sm(20, 12, 0);
   std::fill(sm.px.begin(), sm.px.end(), 0);
   ImageT ts = sm.View();
-  DRW_DrawZOOM_TT_Double(&ts, 0, 0, &s, 0, 0, 10, 6, -3, 128, 128, 128);
+  DRW_DrawZOOM_TT_Double(&ts, 0, 0, &s, 0, 0, 10, 6, -3, 128, 128, 128, 0);
   for (int x = 0; x < 20; x++) EXPECT_EQ(memcmp(sm.At(x, 0), "\0\0\0\0", 4), 0);  // first source row not drawn
   const uint8_t *c = src.At(4, 2), *l = src.At(3, 2), *u = src.At(4, 1);
   EXPECT_EQ(sm.At(8, 4)[1], (uint8_t)((u[1] >> 2) + 2 * (c[1] >> 2) + (l[1] >> 2)));

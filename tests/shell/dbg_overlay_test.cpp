@@ -138,7 +138,7 @@ TEST_F(Overlay, EachDepthHasItsFamily) {
   struct D {
     int depth;
     const char* name;
-  } depths[] = {{24, "DRW_DrawBMP_FB"}, {32, "DRW_DrawBMP_TB"}, {16, "DRW_DrawBMP_HB"}, {8, "DRW_DrawBMP_HB"}};
+  } depths[] = {{24, "DRW_DrawBMP_FB"}, {32, "DRW_DrawBMP_TB"}, {16, "DRW_DrawBMP_HB"}};
   for (const D& d : depths) {
     g_DspCalls.clear();
     DspTest_RecordAll();
@@ -161,6 +161,23 @@ TEST_F(Overlay, EachDepthHasItsFamily) {
     EXPECT_EQ(c.level, 0x80);
     EXPECT_EQ(c.toneR, 128);
   }
+}
+
+TEST_F(Overlay, OnTheEightBitScreenTheFontIsRemappedThroughTheCube) {
+  // The font's indices are its own colours, not screen indices: mode 256
+  // maps them to the nearest screen colours, green (0) stays transparent.
+  g_DspCalls.clear();
+  DspTest_RecordAll();
+  int target = 0;
+  DBG_DrawChar(&target, 3, 4, 'A', 0x00800001, 8);
+  ASSERT_EQ(g_DspCalls.size(), 1u);
+  const DspCall& c = g_DspCalls[0];
+  EXPECT_EQ(c.name, "DRW_DrawBMP_BB");
+  EXPECT_EQ(c.target, &target);
+  EXPECT_EQ(c.ctx.src, &g_DebugFont);
+  // x, y, sx, sy, w, h, key, r, g, b, mode word
+  EXPECT_EQ(c.args, (std::vector<int>{3, 4, ('A' & 15) * 8, 16, 8, 8, 0, 128, 128, 128, 256}));
+  EXPECT_FALSE(c.hasClip);
 }
 
 TEST_F(Overlay, ShownOnlyInTheRunningStateWithDebugModeOn) {

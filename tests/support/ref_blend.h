@@ -66,6 +66,9 @@ void PixelPremul(int mode, int level, const uint8_t* s, const int* toneBGR, bool
 int DrawBlit(Pic& dst, const Pic& src, const Blit& b);
 
 // ---- primitives --------------------------------------------------------------
+// Lines and the shadow onto 24-bit targets, or 32-bit ones (dst.bpp 4): the
+// same colour bytes; fills and the shadow store a word whose fourth byte is
+// 0, the blending modes keep the target's.
 
 int RectF(Pic& dst, int x, int y, int w, int h, const ClipArea* clip, int r, int g, int b, uint32_t modeWord);
 int RectT(Pic& dst, int x, int y, int w, int h, const ClipArea* clip, int r, int g, int b, uint32_t modeWord);

@@ -41,7 +41,12 @@ struct Blit2 {
 // mode2 (Alpha, Dither; blinds as Copy) at level2 for the first picture and
 // 256 - level2 for the second; min of both heights. Mirror and flip show
 // each picture's own mirror image.
-int DrawFTT(Pic& dst, const Pic& src1, const Pic& src2, const Blit2& b);
+// A 32-bit target (dst.bpp 4, family TTT) takes the same colour bytes; the
+// overlap's dither and blind cross-fades store whole words where they store
+// a pixel whole, the cross-fade leaves the fourth byte, and key -4 hides no
+// pixel. `loose`, when given, marks the pixels of the edge strips, whose
+// fourth bytes are the edge family's own.
+int DrawFTT(Pic& dst, const Pic& src1, const Pic& src2, const Blit2& b, std::vector<bool>* loose = nullptr);
 
 // The rule transition of a 24-bit picture with an 8-bit rule picture (family
 // FFB): rulePalette holds 256 entries 0x00RRGGBB, ruleIdx the indices.

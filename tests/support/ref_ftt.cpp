@@ -11,15 +11,16 @@ namespace {
 
 enum { Absent, Partial, Opaque };
 
-int Classify(int key, const uint8_t* s) {
+int Classify(int key, const uint8_t* s, bool wordTarget) {
   if (key == -1) return Opaque;
   if (key == -2) return s[3] == 0 ? Absent : s[3] == 255 ? Opaque : Partial;
-  if (key == -4) return s[3] > 128 ? Opaque : Absent;
+  if (key == -4 && !wordTarget) return s[3] > 128 ? Opaque : Absent;
   int low24 = s[0] | (s[1] << 8) | (s[2] << 16);
   return low24 == key ? Absent : Opaque;
 }
 
-void PutChosen(int key, uint8_t* d, const uint8_t* s) {
+// A 32-bit target (bpp 4) receives the whole word where it is stored whole.
+void PutChosen(int key, uint8_t* d, const uint8_t* s, int bpp) {
   if (key == -2) {
     if (s[3] == 0) return;
     if (s[3] != 255) {
@@ -30,11 +31,10 @@ void PutChosen(int key, uint8_t* d, const uint8_t* s) {
     return;
   }
   for (int i = 0; i < 3; i++) d[i] = s[i];
+  if (bpp == 4) d[3] = s[3];
 }
 
-bool DitherFirst(int level2, int c, int r) {
-  return (DitherMask(level2 / 16) >> (15 - 4 * (r % 4) - (c % 4))) & 1;
-}
+bool DitherFirst(int level2, int c, int r) { return DitherCell(level2, c, r); }
 
 struct Area {
   int x, y, sx, sy, w1, h1, s2x, s2y, w2, h2;
@@ -50,7 +50,9 @@ int Clip2(const Pic& dst, int pw1, int ph1, int pw2, int ph2, const Blit2& b, Ar
 
 }  // namespace
 
-int DrawFTT(Pic& dst, const Pic& p1, const Pic& p2, const Blit2& b) {
+int DrawFTT(Pic& dst, const Pic& p1, const Pic& p2, const Blit2& b, std::vector<bool>* loose) {
+  const bool wordTarget = dst.bpp == 4;
+  if (loose) loose->assign((size_t)dst.w * dst.h, false);
   Area a;
   if (!Clip2(dst, p1.w, p1.h, p2.w, p2.h, b, a)) return 0;
   const int h = std::min(a.h1, a.h2), wo = std::min(a.w1, a.w2);
@@ -70,6 +72,10 @@ int DrawFTT(Pic& dst, const Pic& p1, const Pic& p2, const Blit2& b) {
     e.toneR = b.toneR, e.toneG = b.toneG, e.toneB = b.toneB, e.key = b.key, e.clip = DRW_NO_CLIP;
     e.mode = (unsigned)edgeMode, e.level = (unsigned)(first ? level2 : 256 - level2), e.flags = b.flags;
     DrawFT(dst, p, e);  // the blinds' edges by the FT blind of mode2 (ref_trans.h)
+    // The strip's fourth bytes are the edge family's own.
+    if (loose)
+      for (int r = std::max(e.y, 0); r < std::min(e.y + e.h, dst.h); r++)
+        for (int c = std::max(e.x, 0); c < std::min(e.x + e.w, dst.w); c++) (*loose)[(size_t)r * dst.w + c] = true;
   }
 
   const int W = b.mode == 10 ? std::min<int>(b.level, 256) : 256;
@@ -85,12 +91,12 @@ int DrawFTT(Pic& dst, const Pic& p1, const Pic& p2, const Blit2& b) {
       const uint8_t* s2 = p2.At(c2, r2);
       uint8_t* d = dst.At(a.x + c, a.y + r);
       if (b.mode2 == 12) {
-        PutChosen(b.key, d, DitherFirst(level2, c, r) ? s1 : s2);
+        PutChosen(b.key, d, DitherFirst(level2, c, r) ? s1 : s2, dst.bpp);
       } else if (b.mode2 >= 29 && b.mode2 <= 34) {
         bool second = r < firstRow || (r < lastRow && r % 16 < HB - r / 16);
-        PutChosen(b.key, d, second ? s2 : s1);
+        PutChosen(b.key, d, second ? s2 : s1, dst.bpp);
       } else {
-        int k1 = Classify(b.key, s1), k2 = Classify(b.key, s2);
+        int k1 = Classify(b.key, s1, wordTarget), k2 = Classify(b.key, s2, wordTarget);
         if (k1 == Absent && k2 == Absent) continue;
         int cov1 = k1 == Opaque ? q1 : k1 == Partial ? AlphaMul(q1, s1[3]) : 0;
         int cov2 = k2 == Opaque ? q2 : k2 == Partial ? AlphaMul(q2, s2[3]) : 0;

@@ -37,6 +37,7 @@ int DrawPoly(Pic& dst, const PolyDraw& dr) {
   }
   if (dst.px.empty()) return 0;
   int mode = (int)(dr.modeWord & 0xFFFF), level = (int)(dr.modeWord >> 16);
+  if (dst.bpp == 4) level = std::min(level, 256);  // 32-bit targets read levels above 256 as 256
   if ((mode == 10 || mode == 12) && level == 0) return 1;
   if ((mode == 10 || mode == 12) && level == 256) mode = 0;
   level = std::min(level, 256);
@@ -48,9 +49,17 @@ int DrawPoly(Pic& dst, const PolyDraw& dr) {
   // Tables of every row the outline reaches (absolute rows).
   std::map<int, Entry> left, right;
   static const int tri[3][2] = {{0, 1}, {1, 2}, {2, 0}}, quad[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+  // Corner colours are limited to 0..255.
+  PolyCorner corner[4];
+  for (int i = 0; i < 4; i++) {
+    corner[i] = dr.p[i];
+    corner[i].r = std::clamp(corner[i].r, 0, 255);
+    corner[i].g = std::clamp(corner[i].g, 0, 255);
+    corner[i].b = std::clamp(corner[i].b, 0, 255);
+  }
   for (int e = 0; e < dr.n; e++) {
-    const PolyCorner& A = dr.p[dr.n == 3 ? tri[e][0] : quad[e][0]];
-    const PolyCorner& B = dr.p[dr.n == 3 ? tri[e][1] : quad[e][1]];
+    const PolyCorner& A = corner[dr.n == 3 ? tri[e][0] : quad[e][0]];
+    const PolyCorner& B = corner[dr.n == 3 ? tri[e][1] : quad[e][1]];
     std::vector<EdgePoint> pts = EdgePoints(A.x, A.y, B.x, B.y);
     const long n = (long)pts.size();
     const int ca[3] = {A.r, A.g, A.b}, cb[3] = {B.r, B.g, B.b};
@@ -80,7 +89,8 @@ int DrawPoly(Pic& dst, const PolyDraw& dr) {
       if (dr.shade == kPolyFlat) {
         col[0] = dr.r, col[1] = dr.g, col[2] = dr.b;
       } else if (dr.shade == kPolyGradient) {
-        const int c1[3] = {dr.r, dr.g, dr.b}, c2[3] = {dr.r2, dr.g2, dr.b2};
+        const int c1[3] = {std::clamp(dr.r, 0, 255), std::clamp(dr.g, 0, 255), std::clamp(dr.b, 0, 255)};
+        const int c2[3] = {std::clamp(dr.r2, 0, 255), std::clamp(dr.g2, 0, 255), std::clamp(dr.b2, 0, 255)};
         for (int k = 0; k < 3; k++) {
           long v = c1[k] + (long)(y - dr.ya) * (c2[k] - c1[k]) / (dr.yb - dr.ya);
           col[k] = (int)std::clamp<long>(v, std::min(c1[k], c2[k]), std::max(c1[k], c2[k]));
@@ -92,6 +102,13 @@ int DrawPoly(Pic& dst, const PolyDraw& dr) {
           long C0 = L.c[k] + (long)(a - L.x) * delta / W;
           long kk = x - a;
           col[k] = (int)(C0 + (delta < 0 ? -1 : 1) * (kk * std::labs(delta) / W));
+        }
+        if (mode == 10 && dst.bpp == 4) {
+          // 32-bit targets: the plain rule on the ramp's own colour.
+          uint8_t* d = dst.At(x, y);
+          for (int k = 0; k < 3; k++)
+            d[2 - k] = (uint8_t)(AlphaMul(level, std::clamp(col[k], 0, 255)) + AlphaMul(256 - level, d[2 - k]));
+          continue;
         }
         if (mode == 10) {
           // The ramp scaled by the level, stepped as the rules give it.
@@ -115,6 +132,7 @@ int DrawPoly(Pic& dst, const PolyDraw& dr) {
       }
       uint8_t* d = dst.At(x, y);
       for (int k = 0; k < 3; k++) d[2 - k] = (uint8_t)Pixel(mode, level, d[2 - k], std::clamp(col[k], 0, 255));
+      if (dst.bpp == 4 && mode != 1 && mode != 3 && mode != 4 && mode != 10) d[3] = 0;  // the fill word
     }
   }
   return 1;

@@ -23,6 +23,9 @@ struct PolyDraw {
 };
 
 // The whole draw; returns what the filler returns (1, or 0 without pixels).
+// A 32-bit target (dst.bpp 4) takes the same colour bytes, except that a
+// Gouraud Alpha span blends the ramp's own colour by the plain rule; fills
+// store a word whose fourth byte is 0, the blending modes keep the target's.
 int DrawPoly(Pic& dst, const PolyDraw& d);
 
 }  // namespace ref

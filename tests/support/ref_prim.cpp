@@ -161,6 +161,7 @@ int FLineF(Pic& dst, int x0, int y0, int x1, int y1, const ClipArea* clip, int r
     uint8_t* d = dst.At(px, py);
     for (int k = 0; k < 3; k++)
       d[k] = mode == 10 ? (uint8_t)(col[k] * level / 256 + AlphaMul(256 - level, d[k])) : Rule(mode, level, col[k], d[k]);
+    if (dst.bpp == 4 && mode == 0) d[3] = 0;  // the fill word's fourth byte
   }
   return 1;
 }
@@ -190,6 +191,7 @@ int GLineF(Pic& dst, int x0, int y0, int r0, int g0, int b0, int x1, int y1, int
     uint8_t* d = dst.At(px, py);
     const int bgr[3] = {v[2], v[1], v[0]};
     for (int k = 0; k < 3; k++) d[k] = Rule(mode, level, bgr[k], d[k]);
+    if (dst.bpp == 4 && mode == 0) d[3] = 0;
     for (int k = 0; k < 3; k++) {
       v[k] += q[k];
       e[k] += rem[k];
@@ -216,6 +218,7 @@ int ShadowF(Pic& dst, int x, int y, int diameter, const ClipArea* clip) {
     for (int col = std::max(x + rx - h, L); col < std::min(x + rx + h, R); col++) {
       uint8_t* d = dst.At(col, row);
       for (int c = 0; c < 3; c++) d[c] = (uint8_t)(d[c] / 2);
+      if (dst.bpp == 4) d[3] = 0;  // the halved word's fourth byte
     }
   }
   return 1;

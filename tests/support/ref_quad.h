@@ -19,4 +19,10 @@ struct QuadDraw {
 // `palette` of 256 words 0x00RRGGBB already prepared for the draw.
 int DrawQuad(Pic& dst, const Pic& src, const QuadDraw& q, const uint32_t* palette = nullptr);
 
+// A 32-bit picture onto a 32-bit target (both 4 bytes a pixel): colour keys
+// on the whole word (-2 among them), Nega and Mono drawing nothing, the
+// dither pattern tied to the target, Copy and Dither storing whole words.
+// Levels above 256 count as 256. Returns what the dispatcher returns.
+int DrawQuadTT(Pic& dst, const Pic& src, const QuadDraw& q);
+
 }  // namespace ref

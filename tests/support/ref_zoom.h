@@ -24,4 +24,11 @@ struct ZoomBlit {
 int DrawZoom(Pic& dst, const Pic& src, const ZoomBlit& b);
 int DrawZoomB(Pic& dst, const PicB& src, const ZoomBlit& b);
 
+// A premultiplied 32-bit picture onto a 32-bit target (both of 4 bytes a
+// pixel): colour keys on the whole word, key -2 per-pixel alpha in Copy,
+// Alpha and Add, the exact doubling's smoothing with key -3 where the clip
+// cut whole source pixels only, fourth bytes as the whole-word stores give
+// them. Returns what the dispatcher returns.
+int DrawZoomTT(Pic& dst, const Pic& src, const ZoomBlit& b);
+
 }  // namespace ref

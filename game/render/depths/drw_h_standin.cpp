@@ -1,13 +1,9 @@
-// Stand-ins for the bitmap families onto 16-bit targets until their loops
-// exist: each checks its pictures with the family's messages and draws
-// nothing.
+// Stand-ins for the bitmap families onto 16-bit targets from 8-bit
+// pictures until their loops exist: each checks its pictures with the
+// family's messages and draws nothing.
 #include "game/render/depths/drw_depths.h"
 #include "game/render/depths/drw_depths_check.h"
 
 int DRW_DrawBMP_HB(DrawContext ctx) { return DRW_DepthCheck(ctx, nullptr, 0); }
-int DRW_DrawBMP_HH(DrawContext ctx) { return DRW_DepthCheck(ctx, nullptr, 0); }
-int DRW_DrawBMP_HHH(DrawContext ctx) { return DRW_DepthCheck(ctx, nullptr, 1); }
 int DRW_DrawZOOM_HB(DrawContext ctx) { return DRW_DepthCheck(ctx, nullptr, 0); }
-int DRW_DrawZOOM_HH(DrawContext ctx) { return DRW_DepthCheck(ctx, nullptr, 0); }
 int DRW_DrawPOLY4_HB(DrawContext ctx) { return DRW_DepthCheck(ctx, nullptr, 0); }
-int DRW_DrawPOLY4_HH(DrawContext ctx) { return DRW_DepthCheck(ctx, nullptr, 0); }

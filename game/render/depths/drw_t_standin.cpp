@@ -5,8 +5,5 @@
 #include "game/render/depths/drw_depths_check.h"
 
 int DRW_DrawBMP_TB(DrawContext ctx) { return DRW_DepthCheck(ctx, "DRW_DrawBMP_TB", 0); }
-int DRW_DrawBMP_TTT(DrawContext ctx) { return DRW_DepthCheck(ctx, "DRW_DrawBMP_TTT", 1); }
 int DRW_DrawZOOM_TB(DrawContext ctx) { return DRW_DepthCheck(ctx, "DRW_DrawZOOM_TB", 0); }
-int DRW_DrawZOOM_TT(DrawContext ctx) { return DRW_DepthCheck(ctx, "DRW_DrawZOOM_TT", 0); }
 int DRW_DrawPOLY4_TB(DrawContext ctx) { return DRW_DepthCheck(ctx, "DRW_DrawPOLY4_TB", 0); }
-int DRW_DrawPOLY4_TT(DrawContext ctx) { return DRW_DepthCheck(ctx, "DRW_DrawPOLY4_TT", 0); }

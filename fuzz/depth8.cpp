@@ -1,0 +1,94 @@
+// Fuzz target: the palette-picture families with contexts, positions,
+// sizes, clips, keys, tones and levels taken from the input, on small
+// pictures, with and without the 8-bit screen's tables. Any read or write
+// outside a picture or a table, any overflow and any long walk is a fault.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/render/depths/drw_bb.h"
+#include "game/render/depths/drw_depths.h"
+#include "game/render/render.h"
+#include "game/shell/img_palette.h"
+
+namespace {
+
+struct Input {
+  const uint8_t* d;
+  size_t n, at;
+  uint32_t U32() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; i++) v |= (uint32_t)(at < n ? d[at++] : 0) << (8 * i);
+    return v;
+  }
+  uint8_t U8() { return at < n ? d[at++] : 0; }
+  // A coordinate: mostly near the pictures, sometimes anywhere.
+  int Coord() {
+    uint8_t k = U8();
+    if (k < 200) return (int)(int8_t)U8() - 20 + (k & 63);
+    return (int32_t)U32();
+  }
+  // A tone or a key: mostly in range, sometimes anything.
+  int Small() {
+    uint8_t k = U8();
+    if (k < 230) return U8();
+    return (int32_t)U32();
+  }
+};
+
+uint32_t g_FuzzPalette[256];
+
+bool Setup() {
+  DRW_InitTables();
+  for (int i = 0; i < 256; i++) g_FuzzPalette[i] = (uint32_t)(i * 2654435761u) >> 8;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = Setup();
+  (void)ready;
+  Input in{data, size, 0};
+  static uint8_t dpix[70 * 50], spix[43 * 31];
+  static uint32_t own[256];
+  for (size_t i = 0; i < sizeof spix; i++) spix[i] = (uint8_t)(i * 7);
+  for (int i = 0; i < 256; i++) own[i] = (uint32_t)i * 0x010307u;
+  ImageB dst{dpix, nullptr, g_FuzzPalette, 70, 50}, src{spix, nullptr, own, 43, 31};
+  ClipArea clip = {in.Coord(), in.Coord(), in.Coord(), in.Coord()};
+  const uint8_t clipKind = in.U8() & 3;
+  const ClipArea* cp = clipKind == 0 ? nullptr : clipKind == 1 ? DRW_NO_CLIP : &clip;
+  const uint32_t modeWord = in.U32();
+  const int kind = in.U8() % 2;
+  int c[6];
+  for (int& v : c) v = in.Coord();
+  const int key = in.Small(), r = in.Small(), g = in.Small(), b = in.Small();
+
+  // The 8-bit screen's tables are there for some inputs only (built once,
+  // hidden behind null pointers for the others).
+  static uint8_t* built[5];
+  if (!built[0]) {
+    g_PaletteBGRX = g_FuzzPalette;
+    IMG_BuildPaletteTables();
+    built[0] = g_PalCube, built[1] = g_PalBlendTable, built[2] = g_PalAddTable, built[3] = g_PalSubTable,
+    built[4] = g_PalToneTable;
+  }
+  const bool tables = in.U8() & 1;
+  g_PalCube = tables ? built[0] : nullptr;
+  g_PalBlendTable = tables ? built[1] : nullptr;
+  g_PalAddTable = tables ? built[2] : nullptr;
+  g_PalSubTable = tables ? built[3] : nullptr;
+  g_PalToneTable = tables ? built[4] : nullptr;
+  g_PaletteBGRX = tables ? g_FuzzPalette : nullptr;
+
+  switch (kind) {
+    default: {
+      // Modes near the families' own, and now and then anything.
+      uint32_t mw = modeWord;
+      if ((mw & 0xFFFF) > 300 && (in.U8() & 1)) mw = (mw & 0xFFFF0000u) | ((mw & 0xFFFF) % 301);
+      DRW_DrawBMP_BB(&dst, c[0], c[1], &src, c[2], c[3], c[4], c[5], key, cp, r, g, b, mw);
+      break;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,12 @@
+// Scene effects (flare, falling particles, background wave) and the
+// scene's visibility, as the adventure step sees them.
+#pragma once
+
+void AVG_UpdateFlare();
+void AVG_UpdateRain();
+void AVG_UpdateBgWave();
+void AVG_StopFlare();
+// Zeroes the particle, wave and flare records.
+void AVG_ResetEffects();
+void AVG_HideScene();
+void AVG_ShowScene();

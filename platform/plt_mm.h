@@ -1,0 +1,200 @@
+// Multimedia types with their published names and values: four-character
+// codes, the wave format record, the buffered RIFF file records and flags,
+// and the result codes of the RIFF file routines and of sound buffers.
+// Records keep their published layout; pointers and handles are
+// pointer-sized, as on the original platform.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+typedef uint32_t FOURCC;
+typedef int32_t HRESULT;
+typedef uint32_t MMRESULT;
+
+constexpr FOURCC mmioFOURCC(char a, char b, char c, char d) {
+  return (FOURCC)(uint8_t)a | ((FOURCC)(uint8_t)b << 8) | ((FOURCC)(uint8_t)c << 16) | ((FOURCC)(uint8_t)d << 24);
+}
+
+constexpr FOURCC FOURCC_RIFF = mmioFOURCC('R', 'I', 'F', 'F');
+constexpr FOURCC FOURCC_LIST = mmioFOURCC('L', 'I', 'S', 'T');
+constexpr FOURCC FOURCC_DOS = mmioFOURCC('D', 'O', 'S', ' ');
+constexpr FOURCC FOURCC_MEM = mmioFOURCC('M', 'E', 'M', ' ');
+
+// ---- wave format -------------------------------------------------------------
+enum : uint16_t {
+  WAVE_FORMAT_PCM = 0x0001,
+  WAVE_FORMAT_ADPCM = 0x0002,
+  WAVE_FORMAT_IEEE_FLOAT = 0x0003,
+  WAVE_FORMAT_ALAW = 0x0006,
+  WAVE_FORMAT_MULAW = 0x0007,
+  WAVE_FORMAT_IMA_ADPCM = 0x0011,
+  WAVE_FORMAT_DVI_ADPCM = 0x0011,
+  WAVE_FORMAT_EXTENSIBLE = 0xFFFE,
+};
+
+#pragma pack(push, 1)
+// The 18-byte wave format; format-specific bytes (cbSize of them) follow
+// it in memory when there are any.
+struct WAVEFORMATEX {
+  uint16_t wFormatTag;
+  uint16_t nChannels;
+  uint32_t nSamplesPerSec;
+  uint32_t nAvgBytesPerSec;
+  uint16_t nBlockAlign;
+  uint16_t wBitsPerSample;
+  uint16_t cbSize;
+};
+#pragma pack(pop)
+static_assert(sizeof(WAVEFORMATEX) == 18, "the wave format is 18 bytes");
+
+// ---- buffered RIFF file routines ----------------------------------------------
+struct PltMmioRec;
+typedef PltMmioRec* HMMIO;
+typedef char* HPSTR;
+typedef intptr_t (*LPMMIOPROC)(char* info, uint32_t message, intptr_t lParam1, intptr_t lParam2);
+
+struct MMIOINFO {
+  uint32_t dwFlags;
+  FOURCC fccIOProc;
+  LPMMIOPROC pIOProc;
+  uint32_t wErrorRet;
+  void* htask;
+  int32_t cchBuffer;    // size of the I/O buffer, 0 when unbuffered
+  HPSTR pchBuffer;      // start of the I/O buffer
+  HPSTR pchNext;        // next byte to read or write
+  HPSTR pchEndRead;     // one past the last valid byte read
+  HPSTR pchEndWrite;    // one past the last byte that may be written
+  int32_t lBufOffset;   // file offset of the buffer's first byte
+  int32_t lDiskOffset;  // file offset of the next disk read
+  uint32_t adwInfo[3];
+  uint32_t dwReserved1;
+  uint32_t dwReserved2;
+  HMMIO hmmio;
+};
+
+struct MMCKINFO {
+  FOURCC ckid;
+  uint32_t cksize;
+  FOURCC fccType;        // form or list type of a RIFF or LIST chunk
+  uint32_t dwDataOffset;  // file offset of the chunk's data (after the size)
+  uint32_t dwFlags;
+};
+
+enum : uint32_t {
+  MMIO_RWMODE = 0x00000003,
+  MMIO_SHAREMODE = 0x00000070,
+  MMIO_CREATE = 0x00001000,
+  MMIO_PARSE = 0x00000100,
+  MMIO_DELETE = 0x00000200,
+  MMIO_EXIST = 0x00004000,
+  MMIO_ALLOCBUF = 0x00010000,
+  MMIO_GETTEMP = 0x00020000,
+  MMIO_DIRTY = 0x10000000,
+  MMIO_READ = 0x00000000,
+  MMIO_WRITE = 0x00000001,
+  MMIO_READWRITE = 0x00000002,
+  MMIO_COMPAT = 0x00000000,
+  MMIO_EXCLUSIVE = 0x00000010,
+  MMIO_DENYWRITE = 0x00000020,
+  MMIO_DENYREAD = 0x00000030,
+  MMIO_DENYNONE = 0x00000040,
+  MMIO_FHOPEN = 0x0010,
+  MMIO_EMPTYBUF = 0x0010,
+  MMIO_TOUPPER = 0x0010,
+  MMIO_INSTALLPROC = 0x00010000,
+  MMIO_GLOBALPROC = 0x10000000,
+  MMIO_REMOVEPROC = 0x00020000,
+  MMIO_UNICODEPROC = 0x01000000,
+  MMIO_FINDPROC = 0x00040000,
+  MMIO_FINDCHUNK = 0x0010,
+  MMIO_FINDRIFF = 0x0020,
+  MMIO_FINDLIST = 0x0040,
+  MMIO_CREATERIFF = 0x0020,
+  MMIO_CREATELIST = 0x0040,
+  MMIO_DEFAULTBUFFER = 8192,
+};
+
+enum : uint32_t {
+  MMIOM_READ = MMIO_READ,
+  MMIOM_WRITE = MMIO_WRITE,
+  MMIOM_SEEK = 2,
+  MMIOM_OPEN = 3,
+  MMIOM_CLOSE = 4,
+  MMIOM_WRITEFLUSH = 5,
+  MMIOM_RENAME = 6,
+  MMIOM_USER = 0x8000,
+};
+
+enum : uint32_t {
+  MMSYSERR_NOERROR = 0,
+  MMSYSERR_ERROR = 1,
+  MMSYSERR_BADDEVICEID = 2,
+  MMSYSERR_NOTENABLED = 3,
+  MMSYSERR_ALLOCATED = 4,
+  MMSYSERR_INVALHANDLE = 5,
+  MMSYSERR_NODRIVER = 6,
+  MMSYSERR_NOMEM = 7,
+  MMSYSERR_NOTSUPPORTED = 8,
+  MMSYSERR_BADERRNUM = 9,
+  MMSYSERR_INVALFLAG = 10,
+  MMSYSERR_INVALPARAM = 11,
+  MMSYSERR_HANDLEBUSY = 12,
+  MMSYSERR_INVALIDALIAS = 13,
+  MMSYSERR_BADDB = 14,
+  MMSYSERR_KEYNOTFOUND = 15,
+  MMSYSERR_READERROR = 16,
+  MMSYSERR_WRITEERROR = 17,
+  MMSYSERR_DELETEERROR = 18,
+  MMSYSERR_VALNOTFOUND = 19,
+  MMSYSERR_NODRIVERCB = 20,
+  MMSYSERR_MOREDATA = 21,
+};
+
+enum : uint32_t {
+  MMIOERR_BASE = 256,
+  MMIOERR_FILENOTFOUND = 257,
+  MMIOERR_OUTOFMEMORY = 258,
+  MMIOERR_CANNOTOPEN = 259,
+  MMIOERR_CANNOTCLOSE = 260,
+  MMIOERR_CANNOTREAD = 261,
+  MMIOERR_CANNOTWRITE = 262,
+  MMIOERR_CANNOTSEEK = 263,
+  MMIOERR_CANNOTEXPAND = 264,
+  MMIOERR_CHUNKNOTFOUND = 265,
+  MMIOERR_UNBUFFERED = 266,
+  MMIOERR_PATHNOTFOUND = 267,
+  MMIOERR_ACCESSDENIED = 268,
+  MMIOERR_SHARINGVIOLATION = 269,
+  MMIOERR_NETWORKERROR = 270,
+  MMIOERR_TOOMANYOPENFILES = 271,
+  MMIOERR_INVALIDFILE = 272,
+};
+
+// ---- sound buffer results --------------------------------------------------
+constexpr HRESULT PLT_MakeDsResult(uint32_t code) { return (HRESULT)(0x88780000u | code); }
+
+constexpr HRESULT DS_OK = 0;
+constexpr HRESULT DS_NO_VIRTUALIZATION = 0x0878000A;
+constexpr HRESULT DSERR_ALLOCATED = PLT_MakeDsResult(10);
+constexpr HRESULT DSERR_CONTROLUNAVAIL = PLT_MakeDsResult(30);
+constexpr HRESULT DSERR_INVALIDPARAM = (HRESULT)0x80070057;
+constexpr HRESULT DSERR_INVALIDCALL = PLT_MakeDsResult(50);
+constexpr HRESULT DSERR_GENERIC = (HRESULT)0x80004005;
+constexpr HRESULT DSERR_PRIOLEVELNEEDED = PLT_MakeDsResult(70);
+constexpr HRESULT DSERR_OUTOFMEMORY = (HRESULT)0x8007000E;
+constexpr HRESULT DSERR_BADFORMAT = PLT_MakeDsResult(100);
+constexpr HRESULT DSERR_UNSUPPORTED = (HRESULT)0x80004001;
+constexpr HRESULT DSERR_NODRIVER = PLT_MakeDsResult(120);
+constexpr HRESULT DSERR_ALREADYINITIALIZED = PLT_MakeDsResult(130);
+constexpr HRESULT DSERR_NOAGGREGATION = (HRESULT)0x80040110;
+constexpr HRESULT DSERR_BUFFERLOST = PLT_MakeDsResult(150);
+constexpr HRESULT DSERR_OTHERAPPHASPRIO = PLT_MakeDsResult(160);
+constexpr HRESULT DSERR_UNINITIALIZED = PLT_MakeDsResult(170);
+constexpr HRESULT DSERR_NOINTERFACE = (HRESULT)0x80004002;
+constexpr HRESULT DSERR_ACCESSDENIED = (HRESULT)0x80070005;
+constexpr HRESULT DSERR_BUFFERTOOSMALL = PLT_MakeDsResult(180);
+constexpr HRESULT DSERR_DS8_REQUIRED = PLT_MakeDsResult(190);
+constexpr HRESULT DSERR_SENDLOOP = PLT_MakeDsResult(200);
+constexpr HRESULT DSERR_BADSENDBUFFERGUID = PLT_MakeDsResult(210);
+constexpr HRESULT DSERR_OBJECTNOTFOUND = PLT_MakeDsResult(4449);
+constexpr HRESULT DSERR_FXUNAVAILABLE = PLT_MakeDsResult(220);

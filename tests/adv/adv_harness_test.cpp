@@ -1,0 +1,124 @@
+// The headless harness itself: steps on the fake clock, the bound of
+// runUntil, and the same scene played twice giving the same run.
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "game/adv/avg.h"
+#include "game/adv/avg_standin.h"
+#include "game/display/dsp.h"
+#include "game/shell/sys_pacer.h"
+#include "platform/fake/fake_control.h"
+#include "tests/support/adv_harness.h"
+#include "tools/mkbmp/mkbmp_write.h"
+
+namespace {
+
+const char* kIdleScript = "block 0\n waitframes 0\nL: waitframes 1000\n goto L\n";
+
+TEST(AdvHarness, StepsAreOnTimePacedCallsThatPresent) {
+  AdvHarness h;
+  h.writeGameScript(kIdleScript);
+  h.start();
+  EXPECT_EQ(h.mode(), 3);
+  int steps = g_FrameCount;
+  int frames = (int)h.frameCount();
+  uint32_t t = FakeTime();
+  h.step(6);
+  EXPECT_EQ(g_FrameCount, steps + 6);
+  EXPECT_EQ((int)h.frameCount(), frames + 6) << "every step presents";
+  EXPECT_EQ(FakeTime() - t, 6u * 16u) << "slots of 16 ms at 60 steps a second";
+  EXPECT_EQ(g_Tick60, g_FrameCount);
+  EXPECT_EQ(h.subState(AVG_SUB_GAME), 1);
+}
+
+AdvHarness* s_Harness;
+
+TEST(AdvHarness, RunUntilFailsAtTheBoundNamingTheState) {
+  AdvHarness h;
+  h.writeGameScript(kIdleScript);
+  h.start();
+  s_Harness = &h;
+  EXPECT_NONFATAL_FAILURE(s_Harness->runUntil([] { return false; }, 3, "never"), "main mode 3");
+  EXPECT_NONFATAL_FAILURE(s_Harness->runUntil([] { return false; }, 3, "never"), "memo9999.sdt");
+  int n = h.runUntil([] { return g_FrameCount >= 40; }, 100, "forty steps");
+  EXPECT_GT(n, 0);
+  EXPECT_EQ(g_FrameCount, 40);
+}
+
+// A scene with a picture, a box, variables and a load sequence.
+void BuildScene(int) {
+  DSP_LoadBmp(0, 2, "bg.bmp", nullptr, 256);
+  DSP_SetBmpSprite(1, 0, 0, 1, -1);
+}
+
+std::string PlayScene() {
+  AdvHarness h;
+  MkBmpPicture p;
+  p.bits = 24;
+  p.width = 64;
+  p.height = 48;
+  for (int i = 0; i < 64 * 48; ++i) {
+    p.pixels.push_back((uint8_t)(i * 7));
+    p.pixels.push_back((uint8_t)(i >> 3));
+    p.pixels.push_back((uint8_t)(255 - i));
+  }
+  std::vector<uint8_t> bmp = MKBMP_Write(p);
+  h.writeFile("grp/bg.bmp", std::string(bmp.begin(), bmp.end()));
+  h.writeGameScript("block 0\n waitframes 0\n PVarSet 3, 9\n CallBlock 40\n rand r4\n PVarSet 4, r4\n"
+                    "L: waitframes 1000\n goto L\n");
+  g_LaterStandIn.sceneBuilder = BuildScene;
+  g_SceneStandIn.tintUpdates = 4;
+  h.start();
+  h.step(3);
+  AVG_RequestLoad(2);
+  h.step(20);
+  std::ostringstream o;
+  for (const std::string& t : h.trace()) o << t << "\n";
+  o << "--\n";
+  for (const std::string& b : h.boxes()) o << b << "\n";
+  o << "--\n";
+  for (const FakeFrame& f : FakeFrames()) {
+    uint64_t sum = 1469598103934665603ull;
+    for (uint8_t c : f.bgr) sum = (sum ^ c) * 1099511628211ull;
+    o << f.width << "x" << f.height << " " << sum << "\n";
+  }
+  o << "--\n" << h.sysFile().size() << " " << SAV_GetSysVar(3) << " " << SAV_GetSysVar(4) << "\n";
+  return o.str();
+}
+
+// Plays the scene in a child process (a fresh game); its record.
+std::string PlaySceneInChild(const std::string& out) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::string record = PlayScene();
+    std::ofstream f(out, std::ios::binary);
+    f << record;
+    f.close();
+    _exit(::testing::Test::HasFailure() || !f ? 1 : 0);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child run failed";
+  std::ifstream f(out, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  std::remove(out.c_str());
+  return s.str();
+}
+
+TEST(AdvHarness, SameSceneTwiceGivesTheSameRun) {
+  std::string base = "/tmp/advtwice-" + std::to_string(getpid());
+  std::string first = PlaySceneInChild(base + "-1");
+  std::string second = PlaySceneInChild(base + "-2");
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first.find("Script Call Error : ScriptBlock(40) Code None"), std::string::npos);
+  EXPECT_NE(first.find("SAV_ReadSave"), std::string::npos);
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace

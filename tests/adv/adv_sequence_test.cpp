@@ -1,0 +1,140 @@
+// The two long sequences of the adventure step: loading a saved game and
+// the return to the title.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "game/adv/avg.h"
+#include "game/adv/avg_standin.h"
+#include "game/display/dsp.h"
+#include "game/script/scr.h"
+#include "game/script/scr_cmd.h"
+#include "game/shell/cfg.h"
+#include "game/shell/sys_pacer.h"
+#include "tests/support/adv_harness.h"
+#include "tests/support/scr_fixture.h"
+
+namespace {
+
+const char* kIdleScript = "block 0\n waitframes 0\nL: waitframes 1000\n goto L\n";
+
+int s_BuiltSlot = -1;
+
+// The loaded scene: a visible and a hidden background sprite, a visible
+// and a hidden text.
+void BuildScene(int slot) {
+  s_BuiltSlot = slot;
+  DSP_CreateSlot(0, 2, 640, 480);
+  DSP_SetBmpSprite(1, 0, 0, 1, -1);
+  DSP_SetBmpSprite(2, 0, 1, 0, -1);
+  DSP_SetTextObject(4, 20, 24, 1, "a");
+  DSP_SetTextObject(5, 20, 24, 0, "b");
+}
+
+TEST(AdvLoad, SequenceFadesTheRebuiltSceneInFromOffScreen) {
+  AdvHarness h;
+  h.writeGameScript(kIdleScript);
+  h.start();
+  g_FrameRate = 20;
+  g_Settings.wait = 1;
+  // The default tint at rate 20, wait 1: 20 x 1 x 15 / 60 = 5 steps.
+  g_SceneStandIn.tintUpdates = 5;
+  g_LaterStandIn.sceneBuilder = BuildScene;
+  h.step(2);
+  DSP_SetBmpSprite(7, 0, 3, 1, -1);  // a sprite of the old scene
+  AVG_RequestLoad(3);
+  EXPECT_EQ(g_SystemScriptOn, 0);
+  ASSERT_GE(h.runUntil([] { return g_RenderTarget == 111; }, 20, "the rebuilt scene renders off screen"), 5);
+  EXPECT_EQ(s_BuiltSlot, 3);
+  EXPECT_EQ(g_AvgSubState[AVG_SUB_LOAD], 2);
+  EXPECT_TRUE(DSP_IsSlotUsed(111));
+  EXPECT_FALSE(DSP_IsSpriteUsed(7)) << "the old scene is reset";
+  EXPECT_EQ(g_SystemScriptOn, 0);
+  h.step(1);
+  EXPECT_EQ(g_RenderTarget, -1);
+  EXPECT_EQ(h.visibleSprites(0, 523), (std::vector<int>{523}));
+  EXPECT_EQ(g_Sprites[523].slot, 111);
+  EXPECT_EQ(g_Sprites[523].layer, 29);
+  EXPECT_FALSE(DSP_GetTextVisible(4));
+  EXPECT_EQ(g_AvgSubState[AVG_SUB_LOAD], 3);
+  ASSERT_GE(h.runUntil([] { return g_AvgSubState[AVG_SUB_LOAD] == 0; }, 20, "the fade-in ends"), 4);
+  EXPECT_EQ(h.visibleSprites(0, 523), (std::vector<int>{1}));
+  EXPECT_TRUE(DSP_IsSpriteUsed(2)) << "what the scene builder hid stays hidden";
+  EXPECT_TRUE(DSP_GetTextVisible(4));
+  EXPECT_FALSE(DSP_GetTextVisible(5));
+  EXPECT_FALSE(DSP_IsSpriteUsed(523));
+  EXPECT_FALSE(DSP_IsSlotUsed(111));
+  EXPECT_EQ(g_AvgSubState[AVG_SUB_GAME], 1);
+  EXPECT_EQ(g_SystemScriptOn, 1);
+}
+
+TEST(AdvLoad, WaitsForTheCdFadeAfterTheTint) {
+  AdvHarness h;
+  h.writeGameScript(kIdleScript);
+  h.start();
+  h.step(2);
+  g_LaterStandIn.cdFadePolls = 3;
+  g_LaterStandIn.sceneBuilder = BuildScene;
+  AVG_RequestLoad(1);
+  h.step(1);  // the request latches
+  h.clearTrace();
+  h.step(3);
+  EXPECT_EQ(h.traceOf({"AVG_StopBgmCd", "SAV_ReadSave"}), (std::vector<std::string>{"AVG_StopBgmCd", "AVG_StopBgmCd", "AVG_StopBgmCd"}));
+  EXPECT_EQ(g_AvgSubState[AVG_SUB_LOAD], 1);
+  h.step(1);
+  EXPECT_EQ(g_AvgSubState[AVG_SUB_LOAD], 2);
+}
+
+TEST(AdvTitle, GoTitleLeavesForTheTitleInTheThirdStep) {
+  AdvHarness h;
+  h.writeGameScript("block 0\n waitframes 0\n waitframes 2\n GoTitle\n halt\n");
+  h.start();
+  g_Settings.wait = 0;
+  g_SceneStandIn.tintUpdates = 0;
+  h.step(2);
+  g_AutoMode = 1;
+  g_SkipRead = 1;
+  DSP_SetBmpSprite(9, 0, 2, 1, -1);
+  DSP_SetTextObject(30, 4, 24, 1, "x");
+  DSP_CreateSlot(40, 2, 8, 8);
+  auto requested = [&h] {
+    const auto& t = h.trace();
+    return std::find(t.begin(), t.end(), "AVG_RequestTitle") != t.end();
+  };
+  h.clearTrace();
+  ASSERT_GE(h.runUntil(requested, 10, "GoTitle runs"), 1);
+  EXPECT_EQ(g_AutoMode, 0);
+  EXPECT_EQ(g_SkipRead, 0);
+  EXPECT_EQ(g_SystemScriptOn, 0);
+  h.step(2);
+  EXPECT_EQ(h.mode(), 3);
+  EXPECT_EQ(g_AvgSubState[AVG_SUB_GAME], 6);
+  h.step(1);
+  EXPECT_EQ(h.mode(), 1) << "the step of game state 6 returns the title";
+  EXPECT_EQ(g_Settings.end_next, 1);
+  EXPECT_EQ(h.spritesInUse(), std::vector<int>{});
+  EXPECT_EQ(h.textsInUse(), std::vector<int>{});
+  for (int s : h.slotsInUse()) EXPECT_EQ(s, 110) << "only the message layer's cursor may be loaded";
+  EXPECT_EQ(g_SystemScript.codeArea, nullptr);
+  EXPECT_EQ(g_AvgSubState[AVG_SUB_GAME], 0) << "the title enters the next game with state 0";
+  EXPECT_EQ(g_AvgSubState[AVG_SUB_TITLE], 0);
+}
+
+TEST(AdvTitle, GoTitlePolledAgainRequestsNothing) {
+  std::string src = "block 0\nT: GoTitle\n halt\n";
+  ASSERT_EQ(ScrTest_Load(src), 1);
+  ScrTest_Step();
+  EXPECT_EQ(g_AvgSubStateRequest[AVG_SUB_TITLE], 1);
+  EXPECT_EQ(g_SystemScriptOn, 0);
+  g_AvgSubStateRequest[AVG_SUB_TITLE] = 0;
+  g_SystemScriptOn = 1;
+  for (int i = 0; i < 3; ++i) {
+    ScrTest_Step();
+    EXPECT_EQ(g_AvgSubStateRequest[AVG_SUB_TITLE], 0);
+    EXPECT_EQ(g_SystemScriptOn, 1);
+    EXPECT_EQ(g_SystemScript.pc, ScrTest_Label(src, "T"));
+    EXPECT_EQ(g_StartedFlags[117], 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "tests/support/adv_harness.h"
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include "game/display/dsp.h"
+#include "game/script/scr.h"
+#include "game/shell/cfg.h"
+#include "game/shell/inp.h"
+#include "game/shell/sys_main.h"
+#include "game/shell/sys_pacer.h"
+#include "game/shell/sys_rand.h"
+#include "game/shell/sys_trace.h"
+#include "platform/fake/fake_control.h"
+#include "platform/fake/fake_input.h"
+#include "platform/plt_input.h"
+#include "platform/plt_text.h"
+#include "platform/plt_window.h"
+#include "tests/support/msg_fixture.h"
+#include "tests/support/scr_fixture.h"
+
+namespace {
+
+AdvHarness* s_Current;
+
+void RecordTrace(const char* text) {
+  if (!s_Current) return;
+  std::string s(text);
+  size_t p = s.find('(');
+  if (p != std::string::npos) s.resize(p);
+  s_Current->record(s);
+}
+
+bool Exists(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0;
+}
+
+void MakeDirs(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+  }
+}
+
+const int kButtonCodes[3] = {PLT_VK_LBUTTON, PLT_VK_RBUTTON, PLT_VK_MBUTTON};
+
+}  // namespace
+
+AdvHarness::AdvHarness() {
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd)) oldCwd_ = cwd;
+  char tmpl[] = "/tmp/advtest-XXXXXX";
+  const char* d = mkdtemp(tmpl);
+  EXPECT_NE(d, nullptr);
+  dir_ = d ? d : "/tmp";
+  EXPECT_EQ(chdir(dir_.c_str()), 0);
+  setenv("GAME_LOCK_DIR", dir_.c_str(), 1);
+  g_RandState = 1;
+  s_Current = this;
+  g_TraceRecorder = RecordTrace;
+  FakeInput_Reset();
+  FakeResetFiles();
+}
+
+AdvHarness::~AdvHarness() {
+  g_TraceRecorder = nullptr;
+  s_Current = nullptr;
+  if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) return;
+  std::string cmd = "rm -rf '" + dir_ + "'";
+  if (system(cmd.c_str()) != 0) return;
+}
+
+void AdvHarness::writeFile(const std::string& relative, const std::string& bytes) {
+  std::string full = path(relative);
+  size_t slash = full.rfind('/');
+  MakeDirs(full.substr(0, slash));
+  std::ofstream f(full, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), (std::streamsize)bytes.size());
+  ASSERT_TRUE(f.good()) << full;
+}
+
+void AdvHarness::writeScript(const std::string& name, const std::string& source) {
+  std::vector<uint8_t> bytes = ScrTest_Assemble(source);
+  writeFile("sdt/" + name, std::string(bytes.begin(), bytes.end()));
+}
+
+void AdvHarness::linkData(const std::string& folder) {
+  DIR* d = opendir(folder.c_str());
+  ASSERT_NE(d, nullptr) << folder;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (Exists(path(n))) continue;
+    EXPECT_EQ(symlink((folder + "/" + n).c_str(), path(n).c_str()), 0) << n;
+  }
+  closedir(d);
+}
+
+void AdvHarness::provideFonts() {
+  MakeDirs(path("fnt"));
+  std::string built = MsgTest_BuildFontDir();
+  for (int size : {8, 20, 24}) {
+    char name[32];
+    snprintf(name, sizeof name, "font%02d.fd0", size);
+    std::string target = path(std::string("fnt/") + name);
+    if (Exists(target)) continue;
+    if (!built.empty() && Exists(built + "/" + name)) {
+      EXPECT_EQ(symlink((built + "/" + name).c_str(), target.c_str()), 0);
+    } else {
+      writeFile(std::string("fnt/") + name, MsgTest_MakeFont(size, MsgTest_Pattern));
+    }
+  }
+}
+
+void AdvHarness::start(bool enter) {
+  if (!Exists(path("fnt"))) provideFonts();
+  FakeSetTime(1000);
+  g_PacerWaits = 0;
+  SYS_SetClassName(SJ("せつりん"), nullptr);
+  SYS_Init();
+  ASSERT_NE(g_MainWindow, nullptr);
+  PLT_SendMessage(g_MainWindow, PLT_WM_ACTIVATE, 1, 0);
+  SYS_IdleFrame();  // seeds the pacer's clocks
+  step(1);          // the first step
+  ASSERT_EQ(g_MainState, 1);
+  if (enter) enterGame();
+}
+
+void AdvHarness::enterGame() {
+  DSP_ClearAll();
+  SCR_SetSystemScriptOn(1);
+  g_Settings.scene_replay = 0;
+  SCR_StartGameScript();
+  g_MainMode = 3;
+}
+
+void AdvHarness::applyInput() {
+  if (wheel_) {
+    INP_AddWheel(wheel_);
+    wheel_ = 0;
+  }
+}
+
+void AdvHarness::releaseAfterStep() {
+  for (int k : pressedKeys_) FakeInput_SetKey(g_KeyCodes[k], false);
+  pressedKeys_.clear();
+  for (int b : clickedButtons_) FakeInput_SetKey(kButtonCodes[b], false);
+  clickedButtons_.clear();
+}
+
+void AdvHarness::step(int n) {
+  for (int i = 0; i < n; ++i) {
+    applyInput();
+    FakeSetTime(g_NextTick + 1);
+    SYS_IdleFrame();
+    releaseAfterStep();
+  }
+}
+
+int AdvHarness::runUntil(const std::function<bool()>& pred, int bound, const std::string& what) {
+  for (int i = 0; i <= bound; ++i) {
+    if (pred()) return i;
+    if (i < bound) step(1);
+  }
+  ADD_FAILURE() << "not reached within " << bound << " steps: " << what << "\n" << state();
+  return -1;
+}
+
+std::string AdvHarness::state() const {
+  std::ostringstream o;
+  o << "main mode " << g_MainMode << ", main state " << g_MainState << ", sub-states";
+  for (int i = 0; i < AVG_SUB_COUNT; ++i) o << " " << g_AvgSubState[i];
+  o << " (requests";
+  for (int i = 0; i < AVG_SUB_COUNT; ++i) o << " " << g_AvgSubStateRequest[i];
+  o << "), script " << g_ScriptName << " on " << g_SystemScriptOn << " state " << (int)g_SystemScript.state
+    << " block " << g_ScriptBlock << " pc " << g_SystemScript.pc;
+  return o.str();
+}
+
+void AdvHarness::hold(int key, bool down) { FakeInput_SetKey(g_KeyCodes[key], down); }
+
+void AdvHarness::press(int key) {
+  FakeInput_SetKey(g_KeyCodes[key], true);
+  pressedKeys_.push_back(key);
+}
+
+void AdvHarness::cursor(int x, int y) { FakeInput_SetCursor(x, y); }
+
+void AdvHarness::button(int b, bool down) { FakeInput_SetKey(kButtonCodes[b], down); }
+
+void AdvHarness::click(int b) {
+  FakeInput_SetKey(kButtonCodes[b], true);
+  clickedButtons_.push_back(b);
+}
+
+void AdvHarness::wheel(int delta) { wheel_ += delta; }
+
+int AdvHarness::mode() const { return g_MainMode; }
+
+std::vector<std::string> AdvHarness::traceOf(const std::vector<std::string>& keep) const {
+  std::vector<std::string> out;
+  for (const std::string& t : trace_)
+    for (const std::string& k : keep)
+      if (t == k) {
+        out.push_back(t);
+        break;
+      }
+  return out;
+}
+
+std::string AdvHarness::sysFile() const {
+  std::ifstream f(path("Sys.sav"), std::ios::binary);
+  if (!f) return "";
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> AdvHarness::boxes() const {
+  std::vector<std::string> out;
+  for (const FakeBox& b : FakeBoxes()) out.push_back(b.text);
+  return out;
+}
+
+std::vector<std::string> AdvHarness::logLines() const { return FakeLogLines(); }
+
+size_t AdvHarness::frameCount() const { return (size_t)FakeFrameCount(); }
+
+std::vector<int> AdvHarness::spritesInUse() const {
+  std::vector<int> out;
+  for (int s = 0; s < DSP_SPRITES; ++s)
+    if (g_Sprites[s].inUse) out.push_back(s);
+  return out;
+}
+
+std::vector<int> AdvHarness::visibleSprites(int first, int last) const {
+  std::vector<int> out;
+  for (int s = first; s <= last; ++s)
+    if (g_Sprites[s].inUse && g_Sprites[s].visible) out.push_back(s);
+  return out;
+}
+
+std::vector<int> AdvHarness::textsInUse() const {
+  std::vector<int> out;
+  for (int t = 0; t < DSP_TEXTS; ++t)
+    if (g_TextObjects[t].inUse) out.push_back(t);
+  return out;
+}
+
+std::vector<int> AdvHarness::slotsInUse() const {
+  std::vector<int> out;
+  for (int s = 0; s < DSP_SLOTS; ++s)
+    if (g_BitmapSlots[s].inUse) out.push_back(s);
+  return out;
+}
