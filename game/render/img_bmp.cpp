@@ -73,10 +73,10 @@ void bmp_BadSize(const char* name, const BmpHeader& h) {
 
 enum BmpTarget { BMP_TO_T, BMP_TO_F, BMP_TO_H, BMP_TO_B };
 
-// Bytes after byte 54 that the conversion of this bit count into this
-// record reads: rows (the last one without its padding), for 8 bits the
-// colour table before them and the alpha plane after them when the
-// conversion takes it. -1 when the record does not take the bit count.
+// Bytes after byte 54 that the picture's pixel data takes for this
+// record: rows (the last one without its padding), for 8 bits the colour
+// table before them and the alpha plane after them when the conversion
+// takes it. -1 when the record does not take the bit count.
 int64_t bmp_DataNeeded(const BmpHeader& h, BmpTarget target) {
   int64_t w = h.width, rows = h.height;
   if (w == 0 || rows == 0) return 0;
@@ -88,11 +88,12 @@ int64_t bmp_DataNeeded(const BmpHeader& h, BmpTarget target) {
       if (target == BMP_TO_F || target == BMP_TO_B) return -1;
       return w * 4 * rows;
     case 8: {
+      // Index rows counted at their width: the padded rows of a bottom-up
+      // 8-bit record may run past a file that holds unpadded ones, and the
+      // part missing reads as zero.
       int64_t table = h.tableLen > 0 ? h.tableLen : 0;
       bool plane = h.alphaFlag && target != BMP_TO_F;
-      int64_t stride = (target == BMP_TO_B && h.bottomUp && !h.alphaFlag) ? ((w + 3) & ~(int64_t)3) : w;
-      int64_t indices = stride * (rows - 1) + w;
-      return plane ? table + w * rows + w * rows : table + indices;
+      return table + w * rows + (plane ? w * rows : 0);
     }
   }
   return -1;

@@ -78,7 +78,9 @@ void SignalWithThePopupOpen(int sig) {
 
   long took = 0;
   int status = g.Signal(sig, &took);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "wait status " << status << "; the game's stderr:\n"
+      << x11kit::ReadAll(g.dir + "/stderr.txt");
   EXPECT_LT(took, 2000) << "ms to exit";
   std::string settings = x11kit::ReadAll(g.SettingsFile());
   EXPECT_NE(settings.find("\"Debug\""), std::string::npos) << settings;

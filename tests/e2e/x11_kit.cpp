@@ -55,25 +55,54 @@ bool Game::Start(const char* geometry, int screen) {
       fclose(f);
     }
   }
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  xvfb = fork();
-  if (xvfb == 0) {
-    close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 2);
-    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry, "-nolisten", "tcp",
-          (char*)nullptr);
-    _exit(127);
+  // A display number of our own choosing: the server refuses one that is
+  // taken (its lock file says so), and another is tried. (Letting the
+  // server pick the first free number races with servers starting beside
+  // it.)
+  srand((unsigned)getpid() ^ (unsigned)Clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 20 && display.empty(); ++attempt) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // the read end stays ours
+    std::string number = ":" + std::to_string(300 + rand() % 20000);
+    xvfb = fork();
+    if (xvfb == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      int log = open((dir + "/xvfb.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      dup2(log, 2);
+      // No reset when the last client leaves: the poll of the window tree
+      // connects and leaves again and again, and a connection made during
+      // a reset is refused.
+      execl("/usr/bin/Xvfb", "Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-screen", "0", geometry,
+            "-nolisten", "tcp", "-noreset", (char*)nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it accepts clients; it
+    // ends without a word when the number is taken.
+    char num[16] = {};
+    ssize_t n = read(fds[0], num, sizeof num - 1);
+    if (n > 0) {
+      display = ":" + std::string(num, num + strcspn(num, "\n"));
+      // Kept open while the server lives: it may write the number again,
+      // and a write to a closed pipe ends it.
+      numberPipe = fds[0];
+    } else {
+      close(fds[0]);
+      kill(xvfb, SIGTERM);
+      waitpid(xvfb, nullptr, 0);
+      xvfb = -1;
+    }
   }
-  close(fds[1]);
-  // The server writes its display number once it accepts clients.
-  char num[16] = {};
-  ssize_t n = read(fds[0], num, sizeof num - 1);
-  close(fds[0]);
-  if (n <= 0) return false;
-  display = ":" + std::string(num, num + strcspn(num, "\n"));
+  if (display.empty()) return false;
+  // The number can come before the server takes clients: wait until one
+  // gets in, so that the game's first connection is not refused.
+  auto until = Clock::now() + std::chrono::seconds(30);
+  while (Shell("DISPLAY=" + display + " xwininfo -root 2>/dev/null").find("Width:") == std::string::npos) {
+    if (Clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   game = fork();
   if (game == 0) {
     if (chdir(dir.c_str()) != 0) _exit(120);
@@ -81,7 +110,7 @@ bool Game::Start(const char* geometry, int screen) {
     dup2(out, 2);
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_VIDEODRIVER");
+    setenv("SDL_VIDEODRIVER", "x11", 1);  // no quiet fall-back to an invisible window
     setenv("XDG_RUNTIME_DIR", (dir + "/run").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir + "/run").c_str(), 1);
     setenv("GAME_NO_BOXES", "1", 1);
@@ -96,17 +125,35 @@ bool Game::Start(const char* geometry, int screen) {
   return true;
 }
 
+bool Game::Running() {
+  if (game <= 0) return false;
+  int status;
+  if (waitpid(game, &status, WNOHANG) != game) return true;
+  game = -1;  // reaped: its number may belong to another process from now on
+  endStatus = status;
+  return false;
+}
+
 std::string Game::WaitForWindow(const std::string& size, std::string* seen) {
   auto until = Clock::now() + std::chrono::seconds(30);
   std::string last;
   do {
+    if (!Running()) {
+      // The game ended: whatever window shows is not its own.
+      if (seen)
+        *seen = "the game ended (wait status " + std::to_string(endStatus) + ") on " + display + "; its stderr:\n" +
+                ReadAll(dir + "/stderr.txt");
+      return "";
+    }
     std::string tree = Shell("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
     size_t at = tree.find("\"雪森 -ゆきもり-\"");
     if (at == std::string::npos) {
       last = tree;
     } else {
+      size_t begin = tree.rfind('\n', at);
+      begin = begin == std::string::npos ? 0 : begin + 1;
       size_t end = tree.find('\n', at);
-      last = tree.substr(at, end - at);
+      last = tree.substr(begin, end - begin);
       if (last.find(size) != std::string::npos) return last;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -136,7 +183,7 @@ bool Game::WaitForStderr(const std::string& text) {
 
 int Game::Signal(int sig, long* tookMs) {
   int status = -1;
-  if (game <= 0) return status;
+  if (game <= 0) return endStatus;
   auto start = Clock::now();
   kill(game, sig);
   auto until = start + std::chrono::seconds(10);
@@ -160,6 +207,8 @@ int Game::Stop() {
     waitpid(xvfb, nullptr, 0);
     xvfb = -1;
   }
+  if (numberPipe >= 0) close(numberPipe);
+  numberPipe = -1;
   return status;
 }
 

@@ -26,8 +26,12 @@ class Game {
   // Xvfb with one screen of that geometry, then the game in a fresh folder
   // whose settings store holds `screen` (none when screen is negative).
   bool Start(const char* geometry, int screen);
-  // The geometry line of the game's window once it has the size wanted
-  // (within 30 s), "" when it never does; seen keeps what was last found.
+  // The game's process has not ended.
+  bool Running();
+  // The tree line of the game's window (its id first, its geometry last)
+  // once it has the size wanted
+  // (within 30 s), "" when it never does or the game ends; seen keeps what
+  // was last found (or the game's stderr when it ended).
   std::string WaitForWindow(const std::string& size, std::string* seen = nullptr);
   // The game's window on the screen, from a line WaitForWindow gave.
   static bool WindowRect(const std::string& line, Rect* r);
@@ -44,6 +48,8 @@ class Game {
 
   std::string dir, display;
   pid_t xvfb = -1, game = -1;
+  int endStatus = -1;  // the wait status of a game that ended by itself
+  int numberPipe = -1;  // the read end of the server's display-number pipe
 };
 
 // Pointer input and pixels on a display (XTest and Xlib, loaded at run time).
