@@ -27,6 +27,9 @@ class BenchRatioReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintRatios(const char* label, std::initializer_list<BenchBase> bases) const {
+    PrintRatiosOf(label, std::vector<BenchBase>(bases));
+  }
+  void PrintRatiosOf(const char* label, const std::vector<BenchBase>& bases) const {
     printf("\n%-48s %14s\n", "benchmark", label);
     for (const auto& [name, t] : times_) {
       double base = 0;

@@ -43,10 +43,11 @@ void plt_MixerRemove(PltMixVoice* voice);
 // The output format (under the mixer lock).
 PltMixFormat plt_MixerFormat();
 
-// Renders up to frames frames of the output format into out, stopping
-// after the first frame at which a voice has events; returns the frames
-// rendered and appends those events (not yet signalled) to events.
-uint32_t plt_MixerRender(void* out, uint32_t frames, std::vector<PltEvent>* events);
+// Renders up to frames frames of the output format into out (room for
+// frames × 4 bytes), stopping after the first frame at which a voice has
+// events; returns the frames rendered, appends those events (not yet
+// signalled) to events and gives the format it rendered in.
+uint32_t plt_MixerRender(void* out, uint32_t frames, std::vector<PltEvent>* events, PltMixFormat* format = nullptr);
 // Signals the events; with settle, waits after each one (bounded) until
 // the thread that took it has dealt with it (platform/common/plt_thread_host.h).
 void plt_MixerSignal(const std::vector<PltEvent>& events, bool settle);

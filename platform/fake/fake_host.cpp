@@ -6,6 +6,7 @@
 #include "platform/plt_clock.h"
 #include "platform/plt_cpu.h"
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -19,7 +20,7 @@ struct Action {
   std::function<void()> run;
 };
 
-uint32_t s_Now = 0;
+std::atomic<uint32_t> s_Now{0};  // read by any thread (PLT_GetTicks)
 bool s_RealClock = false;
 bool s_WaitAdvances = false;
 std::vector<Action> s_Actions;
@@ -41,7 +42,19 @@ uint32_t fake_RealTicks() {
   return (uint32_t)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
 }
 
-uint32_t fake_Ticks() { return s_RealClock ? fake_RealTicks() : s_Now; }
+uint32_t fake_Ticks() { return s_RealClock ? fake_RealTicks() : s_Now.load(); }
+
+}  // namespace
+
+// Called after every move of the scripted clock (the fake sound output
+// renders what fell due).
+void (*fake_ClockMoved)() = nullptr;
+
+namespace {
+
+void fake_NoteClockMove() {
+  if (fake_ClockMoved) fake_ClockMoved();
+}
 
 void fake_RunDueActions() {
   for (;;) {
@@ -75,6 +88,7 @@ void fake_Wait(uint32_t timeoutMs) {
     if ((uint32_t)left < step) step = (uint32_t)left;
   }
   s_Now += step;
+  if (step) fake_NoteClockMove();
 }
 
 void fake_Wake() {
@@ -109,8 +123,14 @@ const bool s_Installed = (fake_Install(), true);
 
 extern "C" uint32_t PLT_GetTicks(void) { return fake_Ticks(); }
 
-void FakeSetTime(uint32_t ms) { s_Now = ms; }
-void FakeAdvanceTime(uint32_t ms) { s_Now += ms; }
+void FakeSetTime(uint32_t ms) {
+  s_Now = ms;
+  fake_NoteClockMove();
+}
+void FakeAdvanceTime(uint32_t ms) {
+  s_Now += ms;
+  fake_NoteClockMove();
+}
 uint32_t FakeTime() { return fake_Ticks(); }
 void FakeUseRealClock(bool on) { s_RealClock = on; }
 void FakeSetWaitAdvancesClock(bool on) { s_WaitAdvances = on; }

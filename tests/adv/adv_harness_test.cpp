@@ -2,6 +2,7 @@
 // runUntil, and the same scene played twice giving the same run.
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "game/adv/avg.h"
 #include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
+#include "game/script/scr.h"
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
 #include "tests/support/adv_harness.h"
@@ -119,6 +121,32 @@ TEST(AdvHarness, SameSceneTwiceGivesTheSameRun) {
   EXPECT_NE(first.find("Script Call Error : ScriptBlock(40) Code None"), std::string::npos);
   EXPECT_NE(first.find("SAV_ReadSave"), std::string::npos);
   EXPECT_EQ(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
+  const std::string demo = std::string(TEST_BINARY_DIR) + "/demo/data";
+  struct stat st;
+  if (stat((demo + "/sdt/memo9999.sdt").c_str(), &st) != 0) GTEST_SKIP() << "no demo data (build the `demo` target)";
+  bool demoHadSys = stat((demo + "/Sys.sav").c_str(), &st) == 0;
+  AdvHarness h;
+  h.linkData(demo);
+  h.start();
+  h.step(2);
+  EXPECT_EQ(h.mode(), 3);
+  EXPECT_EQ(h.subState(AVG_SUB_GAME), 1);
+  EXPECT_STREQ(g_ScriptName, "memo9999.sdt");
+  // The parts not built yet finish at once: the demo plays through to its
+  // return to the title.
+  EXPECT_GE(h.runUntil([] { return g_MainMode == 1; }, 200, "the demo returns to the title"), 1);
+  EXPECT_EQ(h.traceOf({"AVG_RequestTitle"}).size(), 1u);
+  EXPECT_EQ(g_SystemScript.codeArea, nullptr);
+  EXPECT_EQ(h.sysFile().size(), 643540u) << "written into the harness's folder";
+  EXPECT_EQ(stat((demo + "/Sys.sav").c_str(), &st) == 0, demoHadSys) << "the given folder is not written";
+  EXPECT_EQ(h.boxes(), std::vector<std::string>{});
 }
 
 }  // namespace

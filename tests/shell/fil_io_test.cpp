@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 #include "game/shell/fil.h"
+#include "platform/fake/fake_file.h"
 #include "tests/support/fil_tempdir.h"
 
 namespace {
@@ -107,6 +108,99 @@ TEST_F(FileIo, ReadOnlyTargetRefusesTheWrite) {
   EXPECT_EQ(FilTest_Read("ro.sav"), "old");
   mkdir("dir.sav", 0755);
   EXPECT_EQ(FIL_WriteFile("dir.sav", "new", 3), 0u);
+}
+
+TEST_F(FileIo, PatchTellsAFailedWrite) {
+  int failed = -1;
+  EXPECT_EQ(FIL_PatchFile("new.bin", "ab", 1, 2, &failed), 0u);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(FilTest_Read("new.bin"), std::string("\0ab", 3));
+  FilTest_Write("ro.bin", "old");
+  chmod("ro.bin", 0444);
+  EXPECT_EQ(FIL_PatchFile("ro.bin", "N", 0, 1, &failed), 3u);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(FIL_PatchFile("nofolder\\a.bin", "N", 0, 1, &failed), 0u);
+  EXPECT_EQ(failed, 1);
+  // A file that exists but does not open is not read as empty and replaced.
+  FilTest_Write("locked.bin", "keep");
+  FakeFailOpen("locked.bin", true);
+  EXPECT_EQ(FIL_PatchFile("locked.bin", "N", 0, 1, &failed), 0u);
+  EXPECT_EQ(failed, 1);
+  FakeFailOpen("locked.bin", false);
+  EXPECT_EQ(FilTest_Read("locked.bin"), "keep");
+  mkdir("adir", 0755);
+  EXPECT_EQ(FIL_PatchFile("adir", "N", 0, 1, &failed), 0u);
+  EXPECT_EQ(failed, 1) << "a folder is no file to replace";
+}
+
+TEST_F(FileIo, OverwriteAtWritesInPlaceOrNothing) {
+  FilTest_Write("w.bin", "0123456789");
+  PltFileId id;
+  ASSERT_EQ(FIL_GetFileId("W.BIN", &id), 1);
+  struct stat before;
+  ASSERT_EQ(stat("w.bin", &before), 0);
+  PltFileId cur = id;
+  EXPECT_EQ(FIL_OverwriteAt("w.bin", "ab", 3, 2, 10, &cur), 2u);
+  EXPECT_EQ(FilTest_Read("w.bin"), "012ab56789");
+  struct stat after;
+  ASSERT_EQ(stat("w.bin", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a replacement";
+  EXPECT_EQ(cur.inode, id.inode);
+  EXPECT_EQ(cur.size, 10u);
+  PltFileId now;
+  ASSERT_EQ(FIL_GetFileId("w.bin", &now), 1);
+  EXPECT_EQ(now.mtimeNs, cur.mtimeNs) << "the identity after the write is handed back";
+
+  struct Row {
+    const char* what;
+    uint32_t offset, length, partEnd;
+    bool otherIdentity;
+  };
+  const Row refused[] = {
+      {"shorter than the part's end", 0, 1, 11, false},
+      {"a write past the end", 9, 2, 10, false},
+      {"another identity", 0, 1, 10, true},
+  };
+  for (const Row& r : refused) {
+    PltFileId expect = cur;
+    if (r.otherIdentity) expect.mtimeNs += 1;
+    PltFileId got = expect;
+    EXPECT_EQ(FIL_OverwriteAt("w.bin", "ZZ", r.offset, r.length, r.partEnd, &got), 0u) << r.what;
+    EXPECT_EQ(got.inode, cur.inode) << r.what << ": the identity as found";
+    EXPECT_EQ(got.mtimeNs, cur.mtimeNs) << r.what;
+    EXPECT_EQ(FilTest_Read("w.bin"), "012ab56789") << r.what;
+  }
+  // Read-only (also for a user who may override the mode), unopenable, missing.
+  chmod("w.bin", 0444);
+  PltFileId got = cur;
+  EXPECT_EQ(FIL_OverwriteAt("w.bin", "Z", 0, 1, 10, &got), 0u);
+  chmod("w.bin", 0644);
+  FakeFailOpen("w.bin", true);
+  got = cur;
+  EXPECT_EQ(FIL_OverwriteAt("w.bin", "Z", 0, 1, 10, &got), 0u);
+  EXPECT_EQ(got.inode, cur.inode) << "found, though it does not open";
+  PltFileId unopened;
+  EXPECT_EQ(FIL_GetFileId("w.bin", &unopened), -1);
+  EXPECT_EQ(unopened.inode, cur.inode);
+  FakeFailOpen("w.bin", false);
+  EXPECT_EQ(FilTest_Read("w.bin"), "012ab56789");
+  got = cur;
+  EXPECT_EQ(FIL_OverwriteAt("gone.bin", "Z", 0, 1, 0, &got), 0u);
+  EXPECT_EQ(got.inode, 0u);
+  EXPECT_EQ(got.size, 0u);
+  EXPECT_FALSE(FilTest_Exists("gone.bin")) << "never created";
+  PltFileId none;
+  EXPECT_EQ(FIL_GetFileId("gone.bin", &none), 0);
+  // The writes the file watcher saw: one in place, of two bytes at 3.
+  int inPlace = 0;
+  for (const FakeFileWrite& w : FakeFileWrites())
+    if (w.inPlace) {
+      ++inPlace;
+      EXPECT_EQ(w.path, "w.bin");
+      EXPECT_EQ(w.offset, 3u);
+      EXPECT_EQ(w.length, 2u);
+    }
+  EXPECT_EQ(inPlace, 1);
 }
 
 TEST_F(FileIo, AppendCreatesAndExtends) {

@@ -17,6 +17,7 @@
 #include "game/shell/sys_trace.h"
 #include "platform/fake/fake_control.h"
 #include "platform/fake/fake_input.h"
+#include "platform/plt_file.h"
 #include "platform/plt_input.h"
 #include "platform/plt_text.h"
 #include "platform/plt_window.h"
@@ -88,17 +89,31 @@ void AdvHarness::writeScript(const std::string& name, const std::string& source)
   writeFile("sdt/" + name, std::string(bytes.begin(), bytes.end()));
 }
 
-void AdvHarness::linkData(const std::string& folder) {
+// Links the files of folder into target, making real folders, so that
+// what the game writes (the log, "Sys.sav", saves) lands in target.
+static void LinkTree(const std::string& folder, const std::string& target, bool top) {
   DIR* d = opendir(folder.c_str());
   ASSERT_NE(d, nullptr) << folder;
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
     if (n == "." || n == "..") continue;
-    if (Exists(path(n))) continue;
-    EXPECT_EQ(symlink((folder + "/" + n).c_str(), path(n).c_str()), 0) << n;
+    std::string from = folder + "/" + n, to = target + "/" + n;
+    struct stat st;
+    if (stat(from.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      mkdir(to.c_str(), 0755);
+      // The log folder starts empty: its files are the run's own.
+      if (!(top && (n == "err" || n == "ERR"))) LinkTree(from, to, false);
+      continue;
+    }
+    if (top && PLT_NameEqualNoCase(n.c_str(), "Sys.sav")) continue;
+    if (Exists(to)) continue;
+    EXPECT_EQ(symlink(from.c_str(), to.c_str()), 0) << to;
   }
   closedir(d);
 }
+
+void AdvHarness::linkData(const std::string& folder) { LinkTree(folder, dir_, true); }
 
 void AdvHarness::provideFonts() {
   MakeDirs(path("fnt"));

@@ -31,7 +31,8 @@ class AdvHarness {
   void writeScript(const std::string& name, const std::string& source);
   // The game script "sdt/memo9999.sdt".
   void writeGameScript(const std::string& source) { writeScript("memo9999.sdt", source); }
-  // Links every entry of a given data folder (the demo's) into this one;
+  // Links the files of a given data folder (the demo's) into this one, in
+  // folders of its own, leaving out "Sys.sav" and the log folder's files:
   // what the game writes lands here.
   void linkData(const std::string& folder);
   // Fonts of sizes 8, 20 and 24 in "fnt/": the build's fonts when made,

@@ -584,9 +584,12 @@ int DrawQuadHH(PicH& dst, const PicH& src, const QuadH& q) {
     for (long i = 0; i < n; i++) {
       const int y = pts[i].y;
       if (y < 0 || y >= bottom) continue;
+      // The texture edge walker keeps the right entry one pixel (and one
+      // texel across) further, so a span covers both edge pixels.
       const E en = {pts[i].x, carry(tu[bb], tu[a], i), carry(tv[bb], tv[a], i)};
+      const E er = {en.x + 1, en.u + 1, en.v};
       if (!L.count(y) || en.x < L[y].x) L[y] = en;
-      if (!R.count(y) || en.x > R[y].x) R[y] = en;
+      if (!R.count(y) || er.x > R[y].x) R[y] = er;
     }
   }
   const bool toned = !Neutral(Lim255(q.toneR), Lim255(q.toneG), Lim255(q.toneB));

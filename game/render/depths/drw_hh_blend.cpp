@@ -18,6 +18,18 @@ void Rule(const DrawContext* ctx, Op op, Partial partial) {
   const uint16_t* tone = DRW_H_ToneOf(ctx);
   const DrwHKeyKind kind = DRW_H_KeyKind(ctx->key, k.alpha);
   const int key = ctx->key;
+  if (kind == DRW_H_OPAQUE && !tone) {
+    // The common case without a test per pixel.
+    for (int r = 0; r < k.h; r++) {
+      uint16_t* d = k.dst + r * k.dstRow;
+      const uint16_t* s = k.src + k.first + r * k.srcRow;
+      if (k.srcStep > 0)
+        for (int c = 0; c < k.w; c++) d[c] = op(s[c], d[c]);
+      else
+        for (int c = 0; c < k.w; c++) d[c] = op(s[-c], d[c]);
+    }
+    return;
+  }
   DRW_H_Each(k, [&](uint16_t* d, ptrdiff_t i, int, int) {
     const uint16_t s = k.src[i];
     if (kind == DRW_H_COLOURKEY && DRW_H_IsKey(key, s)) return;

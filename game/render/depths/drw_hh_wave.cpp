@@ -3,6 +3,7 @@
 // (17, 18), an 8 x 8 grid of cells scaled from displaced source cells. The
 // level word is split: amplitude in the low byte, phase in the high byte.
 #include <cstdint>
+#include <cstring>
 
 #include "game/render/depths/drw_h_pixel.h"
 #include "game/render/depths/drw_hh.h"
@@ -13,7 +14,7 @@ namespace {
 // Every row whose shifted run stays in the picture is drawn by
 // px(d, s) over its w pixels; a row whose run would leave the source keeps
 // the target.
-template <class Px>
+template <bool kPlain, class Px>
 void HWave(const DrawContext* ctx, Px px) {
   const DrwHWalk k = DRW_H_WalkOf(ctx);
   if (k.w <= 0 || k.h <= 0) return;
@@ -33,6 +34,10 @@ void HWave(const DrawContext* ctx, Px px) {
     if (first < 0 || first >= total || last < 0 || last >= total) continue;
     uint16_t* dp = k.dst + r * k.dstRow;
     ptrdiff_t i = (ptrdiff_t)first;
+    if (kPlain && !tone && key < 0 && k.srcStep > 0) {
+      memcpy(dp, k.src + i, sizeof(uint16_t) * (size_t)k.w);
+      continue;
+    }
     for (int c = 0; c < k.w; c++, i += k.srcStep) {
       const uint16_t s = k.src[i];
       if (DRW_H_IsKey(key, s)) continue;
@@ -57,13 +62,13 @@ void Warp(const DrawContext* ctx, bool ghost) {
 }  // namespace
 
 int DRW_DrawBMP_HH_HWave(const DrawContext* ctx) {
-  HWave(ctx, [](uint32_t s, uint32_t) { return (uint16_t)s; });
+  HWave<true>(ctx, [](uint32_t s, uint32_t) { return (uint16_t)s; });
   return 1;
 }
 
 int DRW_DrawBMP_HH_HWaveAlpha(const DrawContext* ctx) {
   const int a = (ctx->level >> 3) & 31;  // the target's weight
-  HWave(ctx, [a](uint32_t s, uint32_t d) { return DRW_H_Blend(s, d, 32 - a, a); });
+  HWave<false>(ctx, [a](uint32_t s, uint32_t d) { return DRW_H_Blend(s, d, 32 - a, a); });
   return 1;
 }
 

@@ -21,9 +21,13 @@ int DRW_DrawBMP_TTT(DrawContext ctx) {
   const ImageT* dst = (const ImageT*)ctx.dst;
   const ImageT* img1 = (const ImageT*)ctx.src;
   const ImageT* img2 = (const ImageT*)ctx.src2;
-  if (ctx.clip != DRW_NO_CLIP &&
-      !ClipRectS2(&ctx.x, &ctx.y, dst->width, dst->height, &ctx.sx, &ctx.sy, img1->width, img1->height, &ctx.sw,
-                  &ctx.sh, &ctx.s2x, &ctx.s2y, img2->width, img2->height, &ctx.s2w, &ctx.s2h, ctx.clip))
+  // Without clipping the blocks are still cut to the target and the
+  // pictures, so that only pixels that exist are drawn and no position
+  // overflows on the way.
+  const ClipArea whole = {0, 0, dst->width, dst->height};
+  const ClipArea* clip = ctx.clip == DRW_NO_CLIP ? &whole : ctx.clip;
+  if (!ClipRectS2(&ctx.x, &ctx.y, dst->width, dst->height, &ctx.sx, &ctx.sy, img1->width, img1->height, &ctx.sw,
+                  &ctx.sh, &ctx.s2x, &ctx.s2y, img2->width, img2->height, &ctx.s2w, &ctx.s2h, clip))
     return 0;
   ctx.h = ctx.sh < ctx.s2h ? ctx.sh : ctx.s2h;
   if (ctx.level2 > 256) ctx.level2 = 256;

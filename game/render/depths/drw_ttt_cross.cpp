@@ -48,6 +48,15 @@ int DRW_DrawBMP_TTT_Cross(DrawContext* ctx) {
   const int key = ctx->key;
   TwoWalk wk;
   DRW_TwoWalkInit(&wk, ctx, 4, 4, 4);
+  if (key == DRW_KEY_OPAQUE) {
+    // Both pixels take part everywhere: one target weight for the draw (the
+    // three weights add up to 256, so the sum stays within 255).
+    const uint8_t* md = g_AlphaMulTable[256 - p1 - p2];
+    DRW_TwoEach(wk, [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
+      for (int i = 0; i < 3; ++i) d[i] = (uint8_t)(m1[s1[i]] + m2[s2[i]] + md[d[i]]);
+    });
+    return 1;
+  }
   DRW_TwoEach(wk, [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
     const int k1 = Classify(key, s1), k2 = Classify(key, s2);
     if (k1 == PIX_ABSENT && k2 == PIX_ABSENT) return;

@@ -22,7 +22,7 @@ struct HZoom {
   const uint16_t* src;
   int picW, picH, sx, sy, w, h;
   bool mirror, flip;
-  int DW, DH, remX, remY, qx, rx, qy, ry;
+  int64_t DW, DH, remX, remY, qx, rx, qy, ry;
 };
 
 // The walk of a clipped context, cut to the target and to the columns and
@@ -55,12 +55,12 @@ int Init(HZoom* z, const DrawContext* ctx, int DW, int DH, int SW, int SH, int r
 // px(d, s, c, r) for every drawn pixel.
 template <class Px>
 void Each(const HZoom& z, Px px) {
-  int v = z.sy, accY = z.remY;
+  int64_t v = z.sy, accY = z.remY;
   for (int r = 0; r < z.h; r++) {
-    const int row = z.flip ? z.picH - 1 - v : v;
+    const int64_t row = z.flip ? z.picH - 1 - v : v;
     const uint16_t* srow = z.src + (ptrdiff_t)row * z.picW;
     uint16_t* d = z.dst + r * z.dstRow;
-    int u = z.sx, accX = z.remX;
+    int64_t u = z.sx, accX = z.remX;
     for (int c = 0; c < z.w; c++) {
       px(d + c, srow[z.mirror ? z.picW - 1 - u : u], c, r);
       u += z.qx;
@@ -80,6 +80,10 @@ int DRW_DrawZOOM_HH_Copy(DrawContext* ctx, int DW, int DH, int SW, int SH, int r
   if (!Init(&z, ctx, DW, DH, SW, SH, remX, remY)) return 1;
   const uint16_t* tone = DRW_H_ToneOf(ctx);
   const int key = ctx->key;
+  if (!tone && (key < 0 || key > 0xFFFF)) {
+    Each(z, [](uint16_t* d, uint16_t s, int, int) { *d = s; });
+    return 1;
+  }
   Each(z, [&](uint16_t* d, uint16_t s, int, int) {
     if (!DRW_H_IsKey(key, s)) *d = tone ? tone[s] : s;
   });

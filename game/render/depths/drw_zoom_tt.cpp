@@ -1,6 +1,7 @@
 // Scaled Copy and Alpha onto 32-bit targets, and the exact doubling.
 #include "game/render/depths/drw_zoom_tt.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,15 +13,22 @@ int DRW_DrawZOOM_TT_Copy(DrawContext* ctx, int DW, int DH, int SW, int SH, int r
   // size whose clip cut no source pixel in half at the first column or row.
   // Under mirror (flip) the stepping counts the clipped rectangle from the
   // unclipped one's right edge (bottom); the doubling takes its own.
-  if ((ctx->key == DRW_KEY_OPAQUE || ctx->key == DRW_KEY_SMOOTH) && ctx->w == 2 * ctx->sw && ctx->h == 2 * ctx->sh &&
-      DW == 2 * SW && DH == 2 * SH && remX == 0 && remY == 0) {
-    const int sx = (ctx->flags & DRW_FLAG_MIRROR) ? ctx->sx + SW - ctx->sw : ctx->sx;
-    const int sy = (ctx->flags & DRW_FLAG_FLIP) ? ctx->sy + SH - ctx->sh : ctx->sy;
+  if ((ctx->key == DRW_KEY_OPAQUE || ctx->key == DRW_KEY_SMOOTH) && ctx->w == 2 * (int64_t)ctx->sw &&
+      ctx->h == 2 * (int64_t)ctx->sh && DW == 2 * (int64_t)SW && DH == 2 * (int64_t)SH && remX == 0 && remY == 0) {
+    // (A rectangle beyond the int range lies outside the picture and draws
+    // nothing there.)
+    auto fit = [](int64_t v) { return (int)(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); };
+    const int sx = (ctx->flags & DRW_FLAG_MIRROR) ? fit((int64_t)ctx->sx + SW - ctx->sw) : ctx->sx;
+    const int sy = (ctx->flags & DRW_FLAG_FLIP) ? fit((int64_t)ctx->sy + SH - ctx->sh) : ctx->sy;
     return DRW_DrawZOOM_TT_Double((ImageT*)ctx->dst, ctx->x, ctx->y, (const ImageT*)ctx->src, sx, sy, ctx->sw,
                                   ctx->sh, ctx->key, ctx->toneR, ctx->toneG, ctx->toneB, ctx->flags);
   }
   const ZoomTone t = DRW_ZoomToneOf(ctx->toneR, ctx->toneG, ctx->toneB);
   const int32_t key = ctx->key;
+  if (key == DRW_KEY_OPAQUE && !t.toned) {
+    DRW_ZoomTtEach(ctx, DW, DH, SW, SH, remX, remY, [](uint8_t* d, const uint8_t* s, int, int) { memcpy(d, s, 4); });
+    return 1;
+  }
   DRW_ZoomTtEach(ctx, DW, DH, SW, SH, remX, remY, [&](uint8_t* d, const uint8_t* s, int, int) {
     if (key == DRW_KEY_ALPHA) {
       const int a = s[3];
@@ -49,6 +57,14 @@ int DRW_DrawZOOM_TT_Alpha(DrawContext* ctx, int DW, int DH, int SW, int SH, int 
   const int32_t key = ctx->key;
   const uint8_t* mine = g_AlphaMulTable[L];
   const uint8_t* theirs = g_AlphaMulTable[256 - L];
+  if (key == DRW_KEY_OPAQUE && !t.toned) {
+    DRW_ZoomTtEach(ctx, DW, DH, SW, SH, remX, remY, [&](uint8_t* d, const uint8_t* s, int, int) {
+      d[0] = (uint8_t)(mine[s[0]] + theirs[d[0]]);
+      d[1] = (uint8_t)(mine[s[1]] + theirs[d[1]]);
+      d[2] = (uint8_t)(mine[s[2]] + theirs[d[2]]);
+    });
+    return 1;
+  }
   DRW_ZoomTtEach(ctx, DW, DH, SW, SH, remX, remY, [&](uint8_t* d, const uint8_t* s, int, int) {
     if (key == DRW_KEY_ALPHA) {
       const int a = s[3];
@@ -93,14 +109,17 @@ int DRW_DrawZOOM_TT_Double(ImageT* target, int x, int y, const ImageT* src, int 
   };
   // The rectangle's place in the view.
   const int64_t vx0 = mirror ? W - (int64_t)sx - sw : sx, vy0 = flip ? H - (int64_t)sy - sh : sy;
-  const int first = key == DRW_KEY_SMOOTH ? 1 : 0, last = key == DRW_KEY_SMOOTH ? sh - 1 : sh;
-  for (int j = first; j < last; j++)
-    for (int i = 0; i < sw; i++) {
+  // Only the blocks that reach the target are walked.
+  const int64_t iLo = std::max<int64_t>(0, (-(int64_t)x - 1) / 2), iHi = std::min<int64_t>(sw, ((int64_t)target->width - x + 1) / 2);
+  const int64_t jLo = std::max<int64_t>(key == DRW_KEY_SMOOTH ? 1 : 0, (-(int64_t)y - 1) / 2);
+  const int64_t jHi = std::min<int64_t>(key == DRW_KEY_SMOOTH ? sh - 1 : sh, ((int64_t)target->height - y + 1) / 2);
+  for (int64_t j = jLo; j < jHi; j++)
+    for (int64_t i = iLo; i < iHi; i++) {
       const int64_t vx = vx0 + i, vy = vy0 + j;
       if (vx < 0 || vx >= W || vy < 0 || vy >= H) continue;
       const int64_t idx = vy * W + vx;
       if (key != DRW_KEY_SMOOTH) {
-        const uint8_t* w = at(idx);
+        const uint8_t* w = src->pixels + ((flip ? H - 1 - vy : vy) * W + (mirror ? W - 1 - vx : vx)) * 4;
         for (int b = 0; b < 4; b++) put((int64_t)x + 2 * i + (b & 1), (int64_t)y + 2 * j + (b >> 1), w);
         continue;
       }

@@ -1,5 +1,7 @@
 // The scaled family of 32-bit pictures onto 32-bit targets: checks, clip
 // and the loop of the mode.
+#include <cstdint>
+
 #include "game/render/depths/drw_depths.h"
 #include "game/render/depths/drw_depths_check.h"
 #include "game/render/depths/drw_zoom_tt.h"
@@ -22,13 +24,15 @@ int DRW_DrawZOOM_TT(DrawContext ctx) {
     // rectangle back in the plain picture, counted from the unclipped
     // rectangle's far edge.
     const bool mirror = ctx.flags & DRW_FLAG_MIRROR, flip = ctx.flags & DRW_FLAG_FLIP;
-    if (mirror) ctx.sx = src->width - ctx.sx - SW;
-    if (flip) ctx.sy = src->height - ctx.sy - SH;
+    // (A rectangle beyond the int range lies outside the picture.)
+    auto fit = [](int64_t v) { return (int)(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); };
+    if (mirror) ctx.sx = fit((int64_t)src->width - ctx.sx - SW);
+    if (flip) ctx.sy = fit((int64_t)src->height - ctx.sy - SH);
     if (!ClipRectZ(&ctx.sx, &ctx.sy, &ctx.sw, &ctx.sh, &ctx.x, &ctx.y, &ctx.w, &ctx.h, &remX, &remY, dst->width,
                    dst->height, src->width, src->height, ctx.clip))
       return 1;
-    if (mirror) ctx.sx = src->width - ctx.sx - SW;
-    if (flip) ctx.sy = src->height - ctx.sy - SH;
+    if (mirror) ctx.sx = fit((int64_t)src->width - ctx.sx - SW);
+    if (flip) ctx.sy = fit((int64_t)src->height - ctx.sy - SH);
   }
   if (ctx.mode == DRW_MODE_ALPHA || ctx.mode == DRW_MODE_DITHER) {
     if (ctx.level == 0) return 1;

@@ -7,6 +7,8 @@
 // and its bottom under flip. One division per draw, additions per pixel;
 // pixels outside the target or the source picture are not visited.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "game/render/drw_blend.h"
@@ -32,7 +34,10 @@ inline bool DRW_ZoomKeyed(int32_t key, const uint8_t* s) {
   return key != DRW_KEY_OPAQUE && DRW_ZoomWord(s) == (uint32_t)key;
 }
 
-// px(d, s, k, m) for every visited destination pixel.
+// px(d, s, k, m) for every visited destination pixel. Only the columns and
+// rows inside the target are walked, starting from the closed form of their
+// source position, so a draw costs at most the target's area whatever its
+// sizes; the columns' source offsets are stepped once per draw.
 template <class Px>
 inline void DRW_ZoomTtEach(const DrawContext* ctx, int DW, int DH, int SW, int SH, int remX, int remY, Px&& px) {
   ImageT* dst = (ImageT*)ctx->dst;
@@ -41,21 +46,49 @@ inline void DRW_ZoomTtEach(const DrawContext* ctx, int DW, int DH, int SW, int S
   if (remX < 0 || remX >= DW || remY < 0 || remY >= DH) return;
   const bool mirror = ctx->flags & DRW_FLAG_MIRROR, flip = ctx->flags & DRW_FLAG_FLIP;
   const int64_t qx = SW / DW, rx = SW % DW, qy = SH / DH, ry = SH % DH;
-  int64_t v = 0, accY = remY;
-  for (int m = 0; m < ctx->h; m++) {
+  // The drawn columns k0 .. k1 - 1 and rows m0 .. m1 - 1 that lie in the target.
+  const int64_t k0 = ctx->x < 0 ? -(int64_t)ctx->x : 0, m0 = ctx->y < 0 ? -(int64_t)ctx->y : 0;
+  const int64_t k1 = std::min<int64_t>(ctx->w, (int64_t)dst->width - ctx->x);
+  const int64_t m1 = std::min<int64_t>(ctx->h, (int64_t)dst->height - ctx->y);
+  if (k0 >= k1 || m0 >= m1) return;
+  const int64_t u0 = (remX + k0 * SW) / DW, accX0 = (remX + k0 * SW) % DW;
+  // The source column of every drawn column, once per draw (-1 outside the
+  // picture); wider draws than the table step the columns row by row.
+  constexpr int kColumns = 2048;
+  int32_t colAt[kColumns];
+  const bool table = k1 - k0 <= kColumns;
+  auto columnOf = [&](int64_t u) -> int64_t {
+    const int64_t col = mirror ? (int64_t)ctx->sx + SW - 1 - u : (int64_t)ctx->sx + u;
+    return col >= 0 && col < src->width ? col : -1;
+  };
+  if (table) {
+    int64_t u = u0, accX = accX0;
+    for (int64_t k = k0; k < k1; k++) {
+      colAt[k - k0] = (int32_t)columnOf(u);
+      u += qx;
+      accX += rx;
+      if (accX >= DW) accX -= DW, u++;
+    }
+  }
+  int64_t v = (remY + m0 * SH) / DH, accY = (remY + m0 * SH) % DH;
+  for (int64_t m = m0; m < m1; m++) {
     const int64_t Y = (int64_t)ctx->y + m;
     const int64_t row = flip ? (int64_t)ctx->sy + SH - 1 - v : (int64_t)ctx->sy + v;
-    if (Y >= 0 && Y < dst->height && row >= 0 && row < src->height) {
-      int64_t u = 0, accX = remX;
-      uint8_t* d = dst->pixels + (Y * dst->width) * 4;
+    if (row >= 0 && row < src->height) {
+      uint8_t* d = dst->pixels + (Y * dst->width + ctx->x + k0) * 4;
       const uint8_t* srow = src->pixels + row * src->width * 4;
-      for (int k = 0; k < ctx->w; k++) {
-        const int64_t X = (int64_t)ctx->x + k;
-        const int64_t col = mirror ? (int64_t)ctx->sx + SW - 1 - u : (int64_t)ctx->sx + u;
-        if (X >= 0 && X < dst->width && col >= 0 && col < src->width) px(d + X * 4, srow + col * 4, k, m);
-        u += qx;
-        accX += rx;
-        if (accX >= DW) accX -= DW, u++;
+      if (table) {
+        for (int64_t k = k0; k < k1; k++, d += 4)
+          if (colAt[k - k0] >= 0) px(d, srow + (ptrdiff_t)colAt[k - k0] * 4, (int)k, (int)m);
+      } else {
+        int64_t u = u0, accX = accX0;
+        for (int64_t k = k0; k < k1; k++, d += 4) {
+          const int64_t col = columnOf(u);
+          if (col >= 0) px(d, srow + col * 4, (int)k, (int)m);
+          u += qx;
+          accX += rx;
+          if (accX >= DW) accX -= DW, u++;
+        }
       }
     }
     v += qy;

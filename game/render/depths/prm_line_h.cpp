@@ -122,22 +122,26 @@ int PRM_DrawGLine_H(ImageH* t, int x0, int y0, int r0, int g0, int b0, int x1, i
   Run R, G, B;
   R.Init(r0, r1, M), G.Init(g0, g1, M), B.Init(b0, b1, M);
   const int k = 32 - (level >> 3);
-  Walk(t, x0, y0, x1, y1, [&](uint16_t* d, int) {
-    const int rr = Byte(R.v), gg = Byte(G.v), bb = Byte(B.v);
-    const uint16_t c = DRW_H_Pack(rr, gg, bb);
-    switch (mode) {
-      case DRW_MODE_ADD: *d = DRW_H_Add(c, *d); break;
-      case DRW_MODE_SUB: *d = DRW_H_Sub(c, *d); break;
-      case DRW_MODE_HARDLIGHT: {
+  // The walk of one mode: px(d, r, g, b) with the current channels.
+  auto run = [&](auto px) {
+    Walk(t, x0, y0, x1, y1, [&](uint16_t* d, int) {
+      px(d, Byte(R.v), Byte(G.v), Byte(B.v));
+      R.Next(), G.Next(), B.Next();
+    });
+  };
+  switch (mode) {
+    case DRW_MODE_ADD: run([](uint16_t* d, int r, int g, int b) { *d = DRW_H_Add(DRW_H_Pack(r, g, b), *d); }); break;
+    case DRW_MODE_SUB: run([](uint16_t* d, int r, int g, int b) { *d = DRW_H_Sub(DRW_H_Pack(r, g, b), *d); }); break;
+    case DRW_MODE_HARDLIGHT:
+      run([](uint16_t* d, int r, int g, int b) {
         const uint32_t v = *d;
-        *d = (uint16_t)(g_ToneTableHR[rr][(v >> 10) & 31] | g_ToneTableHG[gg][(v >> 5) & 31] |
-                        g_ToneTableHB[bb][v & 31]);
-        break;
-      }
-      case DRW_MODE_ALPHA: *d = DRW_H_ScaledPlus(*d, k, c); break;
-      default: *d = c; break;
-    }
-    R.Next(), G.Next(), B.Next();
-  });
+        *d = (uint16_t)(g_ToneTableHR[r][(v >> 10) & 31] | g_ToneTableHG[g][(v >> 5) & 31] | g_ToneTableHB[b][v & 31]);
+      });
+      break;
+    case DRW_MODE_ALPHA:
+      run([k](uint16_t* d, int r, int g, int b) { *d = DRW_H_ScaledPlus(*d, k, DRW_H_Pack(r, g, b)); });
+      break;
+    default: run([](uint16_t* d, int r, int g, int b) { *d = DRW_H_Pack(r, g, b); }); break;
+  }
   return 1;
 }

@@ -10,12 +10,12 @@
 namespace {
 
 // floor(sqrt(r^2 - q^2)), 0 when the square is not positive.
-int HalfWidth(int r, int q) {
+int HalfWidth(int64_t r, int64_t q) {
   if (r >= 0 && r <= 255 && q >= -255 && q <= 255) {
     const int sq = (int)g_SquareTable[kSquareTableCentre + r] - (int)g_SquareTable[kSquareTableCentre + q];
     return sq <= 0 ? 0 : g_SqrtTable[sq];
   }
-  const int64_t sq = (int64_t)r * r - (int64_t)q * q;
+  const int64_t sq = r * r - q * q;
   if (sq <= 0) return 0;
   int64_t h = (int64_t)std::sqrt((double)sq);
   while (h * h > sq) h--;
@@ -33,12 +33,12 @@ int PRM_DrawShadow_H(ImageH* t, int x, int y, int diameter, const ClipArea* clip
   const int R = clip->right < t->width ? clip->right : t->width;
   const int B = clip->bottom < t->height ? clip->bottom : t->height;
   if (diameter <= 0) return 1;
-  const int r = diameter / 2, sixth = diameter / 6, rows = diameter / 3;
+  const int64_t r = diameter / 2, sixth = diameter / 6, rows = diameter / 3;
   const int64_t first = y > T ? y : T;
   const int64_t end = (int64_t)y + rows < B ? (int64_t)y + rows : B;
   const uint16_t mask = g_HighColorFormat.maxG == 31 ? 0x7DEF : 0x7BEF;
   for (int64_t row = first; row < end; row++) {
-    const int i = (int)(row - y);
+    const int64_t i = row - y;
     const int hw = HalfWidth(r, 3 * (sixth - i));
     int64_t c0 = (int64_t)x + r - hw, c1 = (int64_t)x + r + hw;
     if (c0 < L) c0 = L;

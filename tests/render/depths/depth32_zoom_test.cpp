@@ -10,6 +10,7 @@
 
 #include "game/render/depths/drw_depths.h"
 #include "game/render/depths/drw_zoom_tt.h"
+#include "game/shell/sys_main.h"
 #include "tests/render/depths/depth32_support.h"
 #include "tests/support/ref_ft.h"
 #include "tests/support/ref_zoom.h"
@@ -332,6 +333,27 @@ TEST(Depth32Zoom, MissingPicturesAndEmptySizes) {
     EXPECT_EQ(DRW_DrawZOOM_TT(c), 1);
   }
   EXPECT_EQ(dst.px, before.px);
+}
+
+}  // namespace
+
+namespace {
+
+// Scaled Alpha over rows of 1, 2 and 3 pixels gives the model's colours
+// whether or not the vector-instruction flag is set.
+TEST(Depth32Zoom, AlphaRowsOfOneToThreePixelsWithTheFlagSetOrClear) {
+  d32::InitTables();
+  ref::Pic src = d32::Opaque(5, 3, 12);
+  for (int mmx = 0; mmx < 2; mmx++)
+    for (int w = 1; w <= 3; w++) {
+      g_MmxAvailable = mmx;
+      ref::ZoomBlit b;
+      b.w = w, b.h = 2, b.sw = 5, b.sh = 3, b.mode = 10, b.level = 77;
+      ref::Pic got = d32::Target(4, 3, w), want = got;
+      Draw(got, src, b);
+      ref::DrawZoomTT(want, src, b);
+      EXPECT_EQ(d32::Diff(got, want), "") << "flag " << mmx << " width " << w;
+    }
 }
 
 }  // namespace

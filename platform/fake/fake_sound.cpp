@@ -1,0 +1,144 @@
+// The fake sound output: the mixer renders on request (or as the scripted
+// clock moves) into a capture with one segment per opening of the output;
+// forced failures and an absent output come from the tests.
+#include "platform/fake/fake_sound.h"
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include "platform/common/plt_sound_host.h"
+#include "platform/fake/fake_control.h"
+#include "platform/plt_clock.h"
+
+extern void (*fake_ClockMoved)();
+int plt_SoundLiveBuffers();
+int plt_SoundLiveDevices();
+
+namespace {
+
+std::mutex& s_CaptureLock = *new std::mutex;
+auto& s_Capture = *new std::vector<FakeSoundSegment>;
+bool s_Open = false;  // capture lock
+std::atomic<bool> s_Absent{false};
+std::atomic<int32_t> s_Faults[(int)PltSoundOp::Count];
+
+// Following the clock: frames rendered since base (capture lock).
+std::atomic<bool> s_Follow{false};
+uint32_t s_FollowBase = 0;
+uint64_t s_FollowDone = 0;
+std::mutex& s_RenderLock = *new std::mutex;  // one render at a time
+
+int32_t fake_Fault(PltSoundOp op) { return s_Faults[(int)op].load(); }
+
+void fake_Rebase() {
+  s_FollowBase = FakeTime();
+  s_FollowDone = 0;
+}
+
+uint32_t fake_Render(uint32_t frames) {
+  std::lock_guard<std::mutex> r(s_RenderLock);
+  uint32_t done = 0;
+  std::vector<uint8_t> chunk;
+  std::vector<PltEvent> events;
+  while (done < frames) {
+    {
+      std::lock_guard<std::mutex> g(s_CaptureLock);
+      if (!s_Open) break;
+    }
+    chunk.resize((size_t)std::min<uint32_t>(frames - done, 4096) * 4);
+    events.clear();
+    PltMixFormat f;
+    uint32_t n = plt_MixerRender(chunk.data(), frames - done, &events, &f);
+    if (n == 0) break;
+    {
+      std::lock_guard<std::mutex> g(s_CaptureLock);
+      if (!s_Capture.empty()) {
+        FakeSoundSegment& seg = s_Capture.back();
+        if (seg.rate == f.rate && seg.channels == f.channels && seg.bits == f.bits)
+          seg.bytes.insert(seg.bytes.end(), chunk.begin(), chunk.begin() + (size_t)n * f.BytesPerFrame());
+      }
+    }
+    plt_MixerSignal(events, true);
+    done += n;
+  }
+  return done;
+}
+
+void fake_FollowClock() {
+  if (!s_Follow) return;
+  uint64_t due;
+  {
+    std::lock_guard<std::mutex> g(s_CaptureLock);
+    if (!s_Open || s_Capture.empty()) return;
+    int32_t elapsed = PLT_TickDiff(FakeTime(), s_FollowBase);
+    if (elapsed < 0) {
+      fake_Rebase();
+      return;
+    }
+    uint64_t want = (uint64_t)elapsed * s_Capture.back().rate / 1000;
+    due = want > s_FollowDone ? want - s_FollowDone : 0;
+    s_FollowDone += due;
+  }
+  while (due > 0) {
+    uint32_t step = (uint32_t)std::min<uint64_t>(due, 1u << 20);
+    if (fake_Render(step) == 0) break;
+    due -= step;
+  }
+}
+
+const bool s_Installed = [] {
+  plt_SoundFault = fake_Fault;
+  fake_ClockMoved = fake_FollowClock;
+  return true;
+}();
+
+}  // namespace
+
+extern "C" bool plt_SoundHostOpen(const PltMixFormat* format) {
+  (void)s_Installed;
+  if (s_Absent) return false;
+  std::lock_guard<std::mutex> g(s_CaptureLock);
+  s_Capture.push_back(FakeSoundSegment{format->rate, format->channels, format->bits, FakeTime(), {}});
+  s_Open = true;
+  fake_Rebase();
+  return true;
+}
+
+extern "C" void plt_SoundHostClose() {
+  std::lock_guard<std::mutex> g(s_CaptureLock);
+  s_Open = false;
+}
+
+uint32_t FakeSoundRender(uint32_t frames) { return fake_Render(frames); }
+
+std::vector<FakeSoundSegment> FakeSoundCapture() {
+  std::lock_guard<std::mutex> g(s_CaptureLock);
+  return s_Capture;
+}
+
+void FakeSoundClearCapture() {
+  std::lock_guard<std::mutex> g(s_CaptureLock);
+  if (s_Open && !s_Capture.empty()) {
+    FakeSoundSegment last = s_Capture.back();
+    last.bytes.clear();
+    last.openedAt = FakeTime();
+    s_Capture.assign(1, last);
+  } else {
+    s_Capture.clear();
+  }
+  fake_Rebase();
+}
+
+void FakeSoundFollowClock(bool on) {
+  std::lock_guard<std::mutex> g(s_CaptureLock);
+  s_Follow = on;
+  fake_Rebase();
+}
+
+void FakeSoundFail(FakeSoundOp op, int32_t code) {
+  if (op < PltSoundOp::Count) s_Faults[(int)op] = code;
+}
+
+void FakeSoundAbsent(bool on) { s_Absent = on; }
+
+int FakeSoundLiveBuffers() { return plt_SoundLiveBuffers(); }
+int FakeSoundLiveDevices() { return plt_SoundLiveDevices(); }
