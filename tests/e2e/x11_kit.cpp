@@ -71,6 +71,9 @@ bool Game::Start(const char* geometry, int screen) {
       std::string fd = std::to_string(fds[1]);
       int log = open((dir + "/xvfb.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
       dup2(log, 2);
+      // Only the number pipe of the test's descriptors reaches the server.
+      for (int k = 3; k < 1024; ++k)
+        if (k != fds[1]) close(k);
       // No reset when the last client leaves: the poll of the window tree
       // connects and leaves again and again, and a connection made during
       // a reset is refused.
@@ -118,6 +121,9 @@ bool Game::Start(const char* geometry, int screen) {
     // The X11 libraries keep allocations of their own past exit.
     std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
     setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    // Nothing of the test's own descriptors (a lock held by whoever runs
+    // the suite, say) reaches the game.
+    for (int k = 3; k < 1024; ++k) close(k);
     std::string exe = std::string(TEST_BINARY_DIR) + "/game";
     execl(exe.c_str(), "game", (char*)nullptr);
     _exit(127);
