@@ -23,11 +23,11 @@ struct FBTexel {
   }
 };
 
-// Each drawn pixel's bytes through rule(D, c).
-template <class Rule>
-void fb_Blend(uint8_t* row, const ImageB* work, Poly4Row& w, int key, Rule rule) {
+// Each drawn pixel's bytes through rule(D, c), Bpp bytes a target pixel.
+template <int Bpp, class Rule>
+void fb_BlendAt(uint8_t* row, const ImageB* work, Poly4Row& w, int key, Rule rule) {
   const FBTexel texel(work, key);
-  DRW_Poly4Run<3>(row, w, work->width, work->height, [&](uint8_t* d, int64_t i, int) {
+  DRW_Poly4Run<Bpp>(row, w, work->width, work->height, [&](uint8_t* d, int64_t i, int) {
     uint8_t c[3];
     if (!texel(i, c)) return;
     d[0] = rule(d[0], c[0]);
@@ -36,34 +36,51 @@ void fb_Blend(uint8_t* row, const ImageB* work, Poly4Row& w, int key, Rule rule)
   });
 }
 
-}  // namespace
-
-void DRW_DrawPOLY4_FB_Copy(uint8_t* row, const ImageB* work, Poly4Row w, int key) {
-  fb_Blend(row, work, w, key, [](uint8_t, uint8_t c) { return c; });
+template <class Rule>
+void fb_Blend(uint8_t* row, const ImageB* work, Poly4Row& w, int key, int targetBytes, Rule rule) {
+  if (targetBytes == 4)
+    fb_BlendAt<4>(row, work, w, key, rule);
+  else
+    fb_BlendAt<3>(row, work, w, key, rule);
 }
 
-void DRW_DrawPOLY4_FB_Add(uint8_t* row, const ImageB* work, Poly4Row w, int key) {
-  fb_Blend(row, work, w, key, DRW_BlendAdd);
-}
-
-void DRW_DrawPOLY4_FB_Sub(uint8_t* row, const ImageB* work, Poly4Row w, int key) {
-  fb_Blend(row, work, w, key, DRW_BlendSub);
-}
-
-void DRW_DrawPOLY4_FB_HardLight(uint8_t* row, const ImageB* work, Poly4Row w, int key) {
-  fb_Blend(row, work, w, key, [](uint8_t d, uint8_t c) { return g_ToneTable[c][d]; });
-}
-
-void DRW_DrawPOLY4_FB_Alpha(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level) {
-  // The palette already holds c scaled by the level: c + A[256 - L][D].
-  const uint8_t* theirs = g_AlphaMulTable[256 - DRW_LevelAlpha(level)];
-  fb_Blend(row, work, w, key, [theirs](uint8_t d, uint8_t c) { return g_SatAddTable[c + theirs[d]]; });
-}
-
-void DRW_DrawPOLY4_FB_Dither(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level, int y) {
+template <int Bpp>
+void fb_DitherAt(uint8_t* row, const ImageB* work, Poly4Row& w, int key, int level, int y) {
   const FBTexel texel(work, key);
-  DRW_Poly4Run<3>(row, w, work->width, work->height, [&](uint8_t* d, int64_t i, int X) {
+  DRW_Poly4Run<Bpp>(row, w, work->width, work->height, [&](uint8_t* d, int64_t i, int X) {
     uint8_t c[3];
     if (DRW_Poly4DitherAt(level, X, y) && texel(i, c)) d[0] = c[0], d[1] = c[1], d[2] = c[2];
   });
+}
+
+}  // namespace
+
+void DRW_DrawPOLY4_FB_Copy(uint8_t* row, const ImageB* work, Poly4Row w, int key, int targetBytes) {
+  fb_Blend(row, work, w, key, targetBytes, [](uint8_t, uint8_t c) { return c; });
+}
+
+void DRW_DrawPOLY4_FB_Add(uint8_t* row, const ImageB* work, Poly4Row w, int key, int targetBytes) {
+  fb_Blend(row, work, w, key, targetBytes, DRW_BlendAdd);
+}
+
+void DRW_DrawPOLY4_FB_Sub(uint8_t* row, const ImageB* work, Poly4Row w, int key, int targetBytes) {
+  fb_Blend(row, work, w, key, targetBytes, DRW_BlendSub);
+}
+
+void DRW_DrawPOLY4_FB_HardLight(uint8_t* row, const ImageB* work, Poly4Row w, int key, int targetBytes) {
+  fb_Blend(row, work, w, key, targetBytes, [](uint8_t d, uint8_t c) { return g_ToneTable[c][d]; });
+}
+
+void DRW_DrawPOLY4_FB_Alpha(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level, int targetBytes) {
+  // The palette already holds c scaled by the level: c + A[256 - L][D].
+  const uint8_t* theirs = g_AlphaMulTable[256 - DRW_LevelAlpha(level)];
+  fb_Blend(row, work, w, key, targetBytes, [theirs](uint8_t d, uint8_t c) { return g_SatAddTable[c + theirs[d]]; });
+}
+
+void DRW_DrawPOLY4_FB_Dither(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level, int y,
+                             int targetBytes) {
+  if (targetBytes == 4)
+    fb_DitherAt<4>(row, work, w, key, level, y);
+  else
+    fb_DitherAt<3>(row, work, w, key, level, y);
 }

@@ -23,15 +23,16 @@ void DRW_DrawPOLY4_FF_Row(uint8_t* row, int y, const ImageF* src, const SpanUV* 
 }
 
 void DRW_DrawPOLY4_FB_Row(uint8_t* row, int y, const ImageB* work, const SpanUV* left, const SpanUV* right, int key,
-                          const ClipArea* clip, int mode, int level) {
+                          const ClipArea* clip, int mode, int level, int targetBytes) {
   Poly4Row w;
   if (!DRW_Poly4RowSetup(left, right, clip, &w)) return;
+  const int bytes = targetBytes == 4 ? 4 : 3;
   switch (mode) {
-    case DRW_MODE_ADD: DRW_DrawPOLY4_FB_Add(row, work, w, key); break;
-    case DRW_MODE_SUB: DRW_DrawPOLY4_FB_Sub(row, work, w, key); break;
-    case DRW_MODE_HARDLIGHT: DRW_DrawPOLY4_FB_HardLight(row, work, w, key); break;
-    case DRW_MODE_ALPHA: DRW_DrawPOLY4_FB_Alpha(row, work, w, key, level); break;
-    case DRW_MODE_DITHER: DRW_DrawPOLY4_FB_Dither(row, work, w, key, level, y); break;
-    default: DRW_DrawPOLY4_FB_Copy(row, work, w, key); break;
+    case DRW_MODE_ADD: DRW_DrawPOLY4_FB_Add(row, work, w, key, bytes); break;
+    case DRW_MODE_SUB: DRW_DrawPOLY4_FB_Sub(row, work, w, key, bytes); break;
+    case DRW_MODE_HARDLIGHT: DRW_DrawPOLY4_FB_HardLight(row, work, w, key, bytes); break;
+    case DRW_MODE_ALPHA: DRW_DrawPOLY4_FB_Alpha(row, work, w, key, level, bytes); break;
+    case DRW_MODE_DITHER: DRW_DrawPOLY4_FB_Dither(row, work, w, key, level, y, bytes); break;
+    default: DRW_DrawPOLY4_FB_Copy(row, work, w, key, bytes); break;
   }
 }

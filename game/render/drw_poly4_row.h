@@ -9,8 +9,9 @@
 
 void DRW_DrawPOLY4_FF_Row(uint8_t* row, int y, const ImageF* src, const SpanUV* left, const SpanUV* right, int key,
                           const ClipArea* clip, int toneR, int toneG, int toneB, int mode, int level);
+// Also the rows of 32-bit targets (targetBytes 4; the fourth byte is left).
 void DRW_DrawPOLY4_FB_Row(uint8_t* row, int y, const ImageB* work, const SpanUV* left, const SpanUV* right, int key,
-                          const ClipArea* clip, int mode, int level);
+                          const ClipArea* clip, int mode, int level, int targetBytes);
 
 // The loops, each given the row's stepping from its first drawn column
 // (drw_poly4_walk.h: start values, whole steps, remainders and signs of u
@@ -27,10 +28,12 @@ void DRW_DrawPOLY4_FF_Alpha(uint8_t* row, const ImageF* src, Poly4Row w, int key
 void DRW_DrawPOLY4_FF_Dither(uint8_t* row, const ImageF* src, Poly4Row w, int key, int toneR, int toneG, int toneB,
                              int level, int y);
 // The FB loops read the working palette (already toned, negated, greyed or
-// scaled by the level for the call).
-void DRW_DrawPOLY4_FB_Copy(uint8_t* row, const ImageB* work, Poly4Row w, int key);
-void DRW_DrawPOLY4_FB_Add(uint8_t* row, const ImageB* work, Poly4Row w, int key);
-void DRW_DrawPOLY4_FB_Sub(uint8_t* row, const ImageB* work, Poly4Row w, int key);
-void DRW_DrawPOLY4_FB_HardLight(uint8_t* row, const ImageB* work, Poly4Row w, int key);
-void DRW_DrawPOLY4_FB_Alpha(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level);
-void DRW_DrawPOLY4_FB_Dither(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level, int y);
+// scaled by the level for the call); targetBytes is the target's pixel size
+// (3, or 4 for 32-bit targets, whose fourth byte is left).
+void DRW_DrawPOLY4_FB_Copy(uint8_t* row, const ImageB* work, Poly4Row w, int key, int targetBytes);
+void DRW_DrawPOLY4_FB_Add(uint8_t* row, const ImageB* work, Poly4Row w, int key, int targetBytes);
+void DRW_DrawPOLY4_FB_Sub(uint8_t* row, const ImageB* work, Poly4Row w, int key, int targetBytes);
+void DRW_DrawPOLY4_FB_HardLight(uint8_t* row, const ImageB* work, Poly4Row w, int key, int targetBytes);
+void DRW_DrawPOLY4_FB_Alpha(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level, int targetBytes);
+void DRW_DrawPOLY4_FB_Dither(uint8_t* row, const ImageB* work, Poly4Row w, int key, int level, int y,
+                             int targetBytes);

@@ -66,7 +66,7 @@ TEST(InstanceLock, CloseOnExec) {
     if (!PLT_AcquireInstanceLock("SETSURIN")) _exit(2);
     pid_t sleeper = fork();
     if (sleeper == 0) {
-      execl("/bin/sleep", "sleep", "5", (char*)nullptr);
+      execl("/bin/sleep", "sleep", "30", (char*)nullptr);
       _exit(127);
     }
     if (write(fds[1], &sleeper, sizeof sleeper) != sizeof sleeper) _exit(3);
