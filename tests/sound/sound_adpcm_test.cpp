@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include "platform/plt_acm.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace {
