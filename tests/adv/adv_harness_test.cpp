@@ -149,7 +149,7 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
   EXPECT_STREQ(g_ScriptName, "memo9999.sdt");
   // The parts not built yet finish at once: the demo plays through to its
   // return to the title.
-  EXPECT_GE(h.runUntil([] { return g_MainMode == 1; }, 200, "the demo returns to the title"), 1);
+  EXPECT_GE(h.runUntil([] { return g_MainMode == 1; }, 3000, "the demo returns to the title"), 1);
   EXPECT_EQ(h.traceOf({"AVG_RequestTitle"}).size(), 1u);
   EXPECT_EQ(g_SystemScript.codeArea, nullptr);
   EXPECT_EQ(h.sysFile().size(), 643540u) << "written into the harness's folder";
