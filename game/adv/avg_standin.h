@@ -1,6 +1,5 @@
 // Answers of the stand-ins that hold the places of the layer's parts not
-// built yet (avg_msg_standin.cpp, avg_scene_standin.cpp,
-// avg_later_standin.cpp). By default every part is idle or done; tests set
+// built yet (avg_msg_standin.cpp, avg_later_standin.cpp). By default every part is idle or done; tests set
 // other answers. Each stand-in struct goes with its file when the part lands.
 #pragma once
 
@@ -13,17 +12,10 @@ struct AvgMsgStandIn {
 };
 extern AvgMsgStandIn g_MsgStandIn;
 
-struct AvgSceneStandIn {
-  int letterbox = 0;    // AVG_IsLetterbox
-  int bgMove = 0;       // AVG_IsBgMove
-  int bgTransition = 0; // AVG_IsBgTransition
-  int bgColorFade = 0;  // AVG_IsBgColorFade
-  int quake = 0;        // AVG_IsQuake
-  int charsIdle = 1;    // AVG_AreCharsIdle
-  int tintUpdates = 0;  // updates a started tint stays active
-  int tintLeft = 0;     // updates the running tint has left
+struct AvgCharStandIn {
+  int idle = 1;  // AVG_AreCharsIdle
 };
-extern AvgSceneStandIn g_SceneStandIn;
+extern AvgCharStandIn g_CharStandIn;
 
 struct AvgLaterStandIn {
   int cdFadePolls = 0;  // calls of AVG_StopBgmCd that still report a fade

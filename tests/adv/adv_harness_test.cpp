@@ -78,11 +78,10 @@ std::string PlayScene() {
       "block 0\n waitframes 0\n PVarSet 3, 9\n CallBlock 40\n rand r4\n PVarSet 4, r4\nL: waitframes 1000\n goto L\n");
   h.writePak("sdt.pak", {{"memo9999.sdt", std::string(script.begin(), script.end())}});
   g_LaterStandIn.sceneBuilder = BuildScene;
-  g_SceneStandIn.tintUpdates = 4;
   h.start();
   h.step(3);
   AVG_RequestLoad(2);
-  h.step(20);
+  h.step(40);  // the tint to black and back takes 15 steps each
   std::ostringstream o;
   for (const std::string& t : h.trace()) o << t << "\n";
   o << "--\n";
@@ -150,7 +149,7 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
   EXPECT_STREQ(g_ScriptName, "memo9999.sdt");
   // The parts not built yet finish at once: the demo plays through to its
   // return to the title.
-  EXPECT_GE(h.runUntil([] { return g_MainMode == 1; }, 200, "the demo returns to the title"), 1);
+  EXPECT_GE(h.runUntil([] { return g_MainMode == 1; }, 3000, "the demo returns to the title"), 1);
   EXPECT_EQ(h.traceOf({"AVG_RequestTitle"}).size(), 1u);
   EXPECT_EQ(g_SystemScript.codeArea, nullptr);
   EXPECT_EQ(h.sysFile().size(), 643540u) << "written into the harness's folder";
