@@ -1,6 +1,7 @@
 // Every event command 64 to 245 in one assembled script: its decoded
 // length is the command length, it leaves pc on the next instruction, and
-// each command without the continue flag takes exactly one step.
+// each command without the continue flag takes exactly one step (the ones
+// that wait for the reader, one step once the reader has acted).
 #include <gtest/gtest.h>
 #include <map>
 #include "game/script/scr.h"
@@ -8,9 +9,49 @@
 #include "game/script/scr_cmd.h"
 #include "game/script/scr_cmd_table.h"
 #include "platform/fake/fake_control.h"
+#include "tests/support/fil_tempdir.h"
+#include "tests/support/msg_pictures.h"
 #include "tests/support/scr_fixture.h"
+#include "game/adv/avg.h"
+#include "game/adv/avg_msg.h"
+#include "game/adv/sav.h"
+#include "game/shell/cfg.h"
+#include "game/shell/inp.h"
 
 namespace {
+
+// The message layer is real: its pictures are in the folder, and the
+// commands that wait for the reader are finished by reader steps.
+class AllCommands : public FilTempDirTest {
+ protected:
+  void SetUp() override {
+    FilTempDirTest::SetUp();
+    for (const auto& [name, bytes] : MsgTest_WindowPictures()) FilTest_Write("grp/" + name, bytes);
+    g_Settings.wait = 0;
+    g_Settings.msg_wait = 0;
+    AVG_ResetMessageLayer();
+    SAV_SetTextBlock(9999);  // the text numbers of a game
+  }
+};
+
+// Waits on the message layer: the reader's click and the first item.
+bool WaitsForTheReader(int op) {
+  return op == 95 || (op >= 176 && op <= 183) || op == 186 || op == 189 || op == 241;
+}
+
+// One adventure step of the message layer with a click outside the
+// buttons and digit 1 pressed; the script's next polls see that input.
+void ReaderStep() {
+  g_AvgInput = AvgInput{};
+  g_AvgInput.decide = 1;
+  g_AvgInput.digit[1] = 1;
+  g_HoverArea = -1;  // the cursor over no area
+  // The auto-advance that 94 and 184 switch on would stand in for the click.
+  AVG_SetMessageAutoAdvance(-1, 0);
+  AVG_UpdateMessageLayer();
+  AVG_UpdateFreeText();
+  AVG_UpdateChoice();
+}
 
 // Commands whose own protocol differs: chains (116, 190), the title (117),
 // the block call (118), two steps (152), the per-step burst (237).
@@ -20,7 +61,7 @@ std::string Argument(int type, int i) {
   switch (type) {
     case SCR_ARG_VALUE: return i % 3 == 0 ? "1" : i % 3 == 1 ? "r3" : "e\"reg3+[2*3]\"";
     case SCR_ARG_TEXT: return "\"あa\\n\"";
-    case SCR_ARG_LONGTEXT: return "\"long <c3>text</c>\"";
+    case SCR_ARG_LONGTEXT: return "\"long text\"";
     case SCR_ARG_OUT: return "r" + std::to_string(10 + i);
     default: return "1";
   }
@@ -39,7 +80,7 @@ std::string WalkSource(std::vector<int>* ops, bool withSpecial = false) {
   return src + "END: halt\n";
 }
 
-TEST(AllCommands, TableCoversEveryOpcode) {
+TEST_F(AllCommands, TableCoversEveryOpcode) {
   for (int op = SCR_CMD_FIRST; op <= SCR_CMD_LAST; ++op) {
     const ScrCmdDef& d = g_EventCmdDefs[op - SCR_CMD_FIRST];
     ASSERT_NE(g_EventHandlers[op - SCR_CMD_FIRST], nullptr) << op;
@@ -49,7 +90,7 @@ TEST(AllCommands, TableCoversEveryOpcode) {
   }
 }
 
-TEST(AllCommands, DecodedLengthOfEveryCommand) {
+TEST_F(AllCommands, DecodedLengthOfEveryCommand) {
   std::vector<int> ops;
   std::string src = WalkSource(&ops, true);
   ASSERT_EQ(ops.size(), (size_t)SCR_CMD_COUNT);
@@ -68,7 +109,7 @@ TEST(AllCommands, DecodedLengthOfEveryCommand) {
   EXPECT_EQ(g_ScriptFault, 0);
 }
 
-TEST(AllCommands, LengthAndProgramCounter) {
+TEST_F(AllCommands, LengthAndProgramCounter) {
   FakeSetTime(100000);  // past the time the clock wait asks for
   std::vector<int> ops;
   std::string src = WalkSource(&ops);
@@ -88,15 +129,19 @@ TEST(AllCommands, LengthAndProgramCounter) {
     EXPECT_EQ(SCR_DecodeArgs(op), next - at) << op;
     g_SystemScript.pc = at;
     int cont = SCR_ExecEventCommand(op);
+    for (int k = 0; k < 10 && WaitsForTheReader(op) && g_SystemScript.pc == at; ++k) {
+      ReaderStep();
+      SCR_ExecEventCommand(op);
+    }
     EXPECT_EQ(g_CmdLength, next - at) << op;
     EXPECT_EQ(g_SystemScript.pc, next) << op;
     EXPECT_EQ(cont, g_EventArgTypes[op - SCR_CMD_FIRST][15]) << op;
     EXPECT_EQ(g_ScriptFault, 0) << op;
   }
-  EXPECT_EQ(ScrTest_BoxCount(), 0u);
+  EXPECT_EQ(ScrTest_BoxCount(), 0u) << ScrTest_LastBox();
 }
 
-TEST(AllCommands, EachWaitingCommandTakesOneStep) {
+TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
   FakeSetTime(100000);  // past the time the clock wait asks for
   std::vector<int> ops;
   std::string src = WalkSource(&ops);
@@ -109,8 +154,12 @@ TEST(AllCommands, EachWaitingCommandTakesOneStep) {
   // continue flag.
   for (size_t i = 0; i < ops.size(); ++i) {
     if (g_EventArgTypes[ops[i] - SCR_CMD_FIRST][15]) continue;
-    ScrTest_Step();
     int32_t next = i + 1 < ops.size() ? labels["C" + std::to_string(ops[i + 1])] : labels["END"];
+    ScrTest_Step();
+    for (int k = 0; k < 10 && WaitsForTheReader(ops[i]) && g_SystemScript.pc != next; ++k) {
+      ReaderStep();
+      ScrTest_Step();
+    }
     ASSERT_EQ(g_SystemScript.pc, next) << "after " << ops[i];
     ASSERT_EQ(g_SystemScript.state, SCR_STATE_RUNNING);
   }

@@ -1,4 +1,5 @@
 #include "tests/support/adv_harness.h"
+#include "tests/support/msg_pictures.h"
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
 #include "game/shell/cfg.h"
@@ -61,6 +63,7 @@ AdvHarness::AdvHarness() {
   EXPECT_EQ(chdir(dir_.c_str()), 0);
   setenv("GAME_LOCK_DIR", dir_.c_str(), 1);
   g_RandState = 1;
+  g_LaterStandIn.sounds.clear();
   s_Current = this;
   g_TraceRecorder = RecordTrace;
   FakeInput_Reset();
@@ -131,8 +134,14 @@ void AdvHarness::provideFonts() {
   }
 }
 
+void AdvHarness::providePictures() {
+  for (const auto& [name, bytes] : MsgTest_WindowPictures())
+    if (!Exists(path("grp/" + name))) writeFile("grp/" + name, bytes);
+}
+
 void AdvHarness::start(bool enter) {
   if (!Exists(path("fnt"))) provideFonts();
+  if (!Exists(path("grp/p0000.bmp"))) providePictures();
   FakeSetTime(1000);
   g_PacerWaits = 0;
   SYS_SetClassName(SJ("せつりん"), nullptr);
