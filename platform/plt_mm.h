@@ -198,3 +198,250 @@ constexpr HRESULT DSERR_SENDLOOP = PLT_MakeDsResult(200);
 constexpr HRESULT DSERR_BADSENDBUFFERGUID = PLT_MakeDsResult(210);
 constexpr HRESULT DSERR_OBJECTNOTFOUND = PLT_MakeDsResult(4449);
 constexpr HRESULT DSERR_FXUNAVAILABLE = PLT_MakeDsResult(220);
+
+// ---- Windows types of the multimedia entry points ------------------------------
+// Wide text is UTF-16; the pointer-sized integers and handles keep the
+// width of a pointer.
+typedef char16_t WCHAR;
+typedef uintptr_t DWORD_PTR;
+typedef uintptr_t UINT_PTR;
+typedef intptr_t LONG_PTR;
+typedef uint32_t MCIDEVICEID;
+typedef uint32_t MCIERROR;
+struct PltMixerRec;
+typedef PltMixerRec* HMIXER;
+typedef void* HMIXEROBJ;
+
+// ---- MCI ---------------------------------------------------------------------------
+enum : uint32_t {
+  MCI_OPEN = 0x0803,
+  MCI_CLOSE = 0x0804,
+  MCI_PLAY = 0x0806,
+  MCI_SEEK = 0x0807,
+  MCI_STOP = 0x0808,
+  MCI_PAUSE = 0x0809,
+  MCI_SET = 0x080D,
+  MCI_STATUS = 0x0814,
+  MCI_RESUME = 0x0855,
+  MCI_NOTIFY = 0x00000001,
+  MCI_WAIT = 0x00000002,
+  MCI_OPEN_SHAREABLE = 0x00000100,
+  MCI_OPEN_ELEMENT = 0x00000200,
+  MCI_OPEN_ALIAS = 0x00000400,
+  MCI_OPEN_TYPE = 0x00002000,
+  MCI_OPEN_TYPE_ID = 0x00001000,
+  MCI_ALL_DEVICE_ID = 0xFFFFFFFFu,
+  MCIERR_BASE = 256,
+  MCIERR_INVALID_DEVICE_ID = MCIERR_BASE + 1,
+  MCIERR_UNRECOGNIZED_COMMAND = MCIERR_BASE + 5,
+  MCIERR_INVALID_DEVICE_NAME = MCIERR_BASE + 7,
+  MCIERR_UNSUPPORTED_FUNCTION = MCIERR_BASE + 18,
+  MCIERR_DUPLICATE_ALIAS = MCIERR_BASE + 33,
+  MCI_DEVTYPE_WAVEFORM_AUDIO = 522,
+  MCI_DEVTYPE_CD_AUDIO = 516,
+};
+
+struct MCI_OPEN_PARMSA {
+  DWORD_PTR dwCallback;
+  MCIDEVICEID wDeviceID;
+  const char* lpstrDeviceType;
+  const char* lpstrElementName;
+  const char* lpstrAlias;
+};
+struct MCI_OPEN_PARMSW {
+  DWORD_PTR dwCallback;
+  MCIDEVICEID wDeviceID;
+  const WCHAR* lpstrDeviceType;
+  const WCHAR* lpstrElementName;
+  const WCHAR* lpstrAlias;
+};
+
+// ---- mixer ---------------------------------------------------------------------------
+enum : uint32_t {
+  MIXER_SHORT_NAME_CHARS = 16,
+  MIXER_LONG_NAME_CHARS = 64,
+  MAXPNAMELEN = 32,
+  MIXERR_BASE = 1024,
+  MIXERR_INVALLINE = MIXERR_BASE + 0,
+  MIXERR_INVALCONTROL = MIXERR_BASE + 1,
+  MIXERR_INVALVALUE = MIXERR_BASE + 2,
+  CALLBACK_TYPEMASK = 0x00070000,
+  CALLBACK_NULL = 0x00000000,
+  CALLBACK_WINDOW = 0x00010000,
+  MIXER_OBJECTF_HANDLE = 0x80000000u,
+  MIXER_OBJECTF_MIXER = 0x00000000,
+  MIXER_OBJECTF_HMIXER = MIXER_OBJECTF_HANDLE | MIXER_OBJECTF_MIXER,
+  MIXER_OBJECTF_TYPEMASK = 0xF0000000u,
+  MIXER_GETLINEINFOF_DESTINATION = 0,
+  MIXER_GETLINEINFOF_SOURCE = 1,
+  MIXER_GETLINEINFOF_LINEID = 2,
+  MIXER_GETLINEINFOF_COMPONENTTYPE = 3,
+  MIXER_GETLINEINFOF_TARGETTYPE = 4,
+  MIXER_GETLINEINFOF_QUERYMASK = 0x0000000F,
+  MIXER_GETLINECONTROLSF_ALL = 0,
+  MIXER_GETLINECONTROLSF_ONEBYID = 1,
+  MIXER_GETLINECONTROLSF_ONEBYTYPE = 2,
+  MIXER_GETLINECONTROLSF_QUERYMASK = 0x0000000F,
+  MIXER_GETCONTROLDETAILSF_VALUE = 0,
+  MIXER_SETCONTROLDETAILSF_VALUE = 0,
+  MIXERLINE_LINEF_ACTIVE = 0x00000001,
+  MIXERLINE_LINEF_SOURCE = 0x80000000u,
+  MIXERLINE_COMPONENTTYPE_DST_SPEAKERS = 4,
+  MIXERLINE_COMPONENTTYPE_SRC_FIRST = 0x1000,
+  MIXERLINE_COMPONENTTYPE_SRC_LINE = MIXERLINE_COMPONENTTYPE_SRC_FIRST + 2,
+  MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC = MIXERLINE_COMPONENTTYPE_SRC_FIRST + 5,
+  MIXERCONTROL_CONTROLTYPE_VOLUME = 0x50030001,
+  MIXERCONTROL_CONTROLF_UNIFORM = 0x00000001,
+  MIXERCONTROL_CONTROLF_DISABLED = 0x80000000u,
+};
+
+struct MIXERCAPSA {
+  uint16_t wMid;
+  uint16_t wPid;
+  uint32_t vDriverVersion;
+  char szPname[MAXPNAMELEN];
+  uint32_t fdwSupport;
+  uint32_t cDestinations;
+};
+struct MIXERCAPSW {
+  uint16_t wMid;
+  uint16_t wPid;
+  uint32_t vDriverVersion;
+  WCHAR szPname[MAXPNAMELEN];
+  uint32_t fdwSupport;
+  uint32_t cDestinations;
+};
+
+struct MIXERLINEA {
+  uint32_t cbStruct;
+  uint32_t dwDestination;
+  uint32_t dwSource;
+  uint32_t dwLineID;
+  uint32_t fdwLine;
+  DWORD_PTR dwUser;
+  uint32_t dwComponentType;
+  uint32_t cChannels;
+  uint32_t cConnections;
+  uint32_t cControls;
+  char szShortName[MIXER_SHORT_NAME_CHARS];
+  char szName[MIXER_LONG_NAME_CHARS];
+  struct {
+    uint32_t dwType;
+    uint32_t dwDeviceID;
+    uint16_t wMid;
+    uint16_t wPid;
+    uint32_t vDriverVersion;
+    char szPname[MAXPNAMELEN];
+  } Target;
+};
+struct MIXERLINEW {
+  uint32_t cbStruct;
+  uint32_t dwDestination;
+  uint32_t dwSource;
+  uint32_t dwLineID;
+  uint32_t fdwLine;
+  DWORD_PTR dwUser;
+  uint32_t dwComponentType;
+  uint32_t cChannels;
+  uint32_t cConnections;
+  uint32_t cControls;
+  WCHAR szShortName[MIXER_SHORT_NAME_CHARS];
+  WCHAR szName[MIXER_LONG_NAME_CHARS];
+  struct {
+    uint32_t dwType;
+    uint32_t dwDeviceID;
+    uint16_t wMid;
+    uint16_t wPid;
+    uint32_t vDriverVersion;
+    WCHAR szPname[MAXPNAMELEN];
+  } Target;
+};
+
+struct MIXERCONTROLA {
+  uint32_t cbStruct;
+  uint32_t dwControlID;
+  uint32_t dwControlType;
+  uint32_t fdwControl;
+  uint32_t cMultipleItems;
+  char szShortName[MIXER_SHORT_NAME_CHARS];
+  char szName[MIXER_LONG_NAME_CHARS];
+  union {
+    struct {
+      int32_t lMinimum;
+      int32_t lMaximum;
+    };
+    struct {
+      uint32_t dwMinimum;
+      uint32_t dwMaximum;
+    };
+    uint32_t dwReserved[6];
+  } Bounds;
+  union {
+    uint32_t cSteps;
+    uint32_t cbCustomData;
+    uint32_t dwReserved[6];
+  } Metrics;
+};
+struct MIXERCONTROLW {
+  uint32_t cbStruct;
+  uint32_t dwControlID;
+  uint32_t dwControlType;
+  uint32_t fdwControl;
+  uint32_t cMultipleItems;
+  WCHAR szShortName[MIXER_SHORT_NAME_CHARS];
+  WCHAR szName[MIXER_LONG_NAME_CHARS];
+  union {
+    struct {
+      int32_t lMinimum;
+      int32_t lMaximum;
+    };
+    struct {
+      uint32_t dwMinimum;
+      uint32_t dwMaximum;
+    };
+    uint32_t dwReserved[6];
+  } Bounds;
+  union {
+    uint32_t cSteps;
+    uint32_t cbCustomData;
+    uint32_t dwReserved[6];
+  } Metrics;
+};
+
+struct MIXERLINECONTROLSA {
+  uint32_t cbStruct;
+  uint32_t dwLineID;
+  union {
+    uint32_t dwControlID;
+    uint32_t dwControlType;
+  };
+  uint32_t cControls;
+  uint32_t cbmxctrl;
+  MIXERCONTROLA* pamxctrl;
+};
+struct MIXERLINECONTROLSW {
+  uint32_t cbStruct;
+  uint32_t dwLineID;
+  union {
+    uint32_t dwControlID;
+    uint32_t dwControlType;
+  };
+  uint32_t cControls;
+  uint32_t cbmxctrl;
+  MIXERCONTROLW* pamxctrl;
+};
+
+struct MIXERCONTROLDETAILS {
+  uint32_t cbStruct;
+  uint32_t dwControlID;
+  uint32_t cChannels;
+  union {
+    void* hwndOwner;
+    uint32_t cMultipleItems;
+  };
+  uint32_t cbDetails;
+  void* paDetails;
+};
+struct MIXERCONTROLDETAILS_UNSIGNED {
+  uint32_t dwValue;
+};

@@ -216,6 +216,12 @@ HRESULT PLT_SoundBufferSetFormat(PltSoundBuffer buffer, const WAVEFORMATEX* form
     if (!plt_Consistent(*format)) return DSERR_INVALIDPARAM;
     old = s_Format;
     next = PltMixFormat{format->nSamplesPerSec, format->nChannels, format->wBitsPerSample};
+  }
+  // The old output closes before the format changes, so that it never
+  // renders in the new one.
+  plt_SoundHostClose();
+  {
+    std::lock_guard<std::mutex> g(plt_MixerLock());
     plt_MixerRateChangedLocked(old.rate, next.rate);
     s_Format = next;
   }

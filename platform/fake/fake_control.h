@@ -84,3 +84,20 @@ bool FakeQuitPosted();
 PltWindow FakeMainWindow();
 // Window creation fails from now on (as without a display).
 void FakeFailWindowCreation(bool on);
+
+// ---- system libraries ----------------------------------------------------------
+// The folder PLT_GetWow64Folder answers with (empty: none, the default).
+void FakeSetWow64Folder(const std::string& hostFolder);
+
+// ---- the stand-in multimedia library (winmm.so) -------------------------------
+// Published names of its calls, in order (recorded from the start).
+std::vector<std::string> FakeWinmmCalls();
+void FakeWinmmClearCalls();
+// Mixer device 0: absent; its open refused with code; a line (0 the CD
+// line, 1 the line-in) dropped; its volume control disabled; every query
+// by line id failing with code (0 clears the fault).
+void FakeMixerAbsent(bool on);
+void FakeMixerFailOpen(uint32_t code);
+void FakeMixerDropLine(int line, bool on);
+void FakeMixerDisableControl(int line, bool on);
+void FakeMixerFailLineId(uint32_t code);

@@ -1,0 +1,16 @@
+// The parts of the music library that start on demand and stop at exit.
+#pragma once
+
+namespace Track24Subtitles {
+// Hooks the game's picture output for the subtitles of track 24.
+void Install(void* instance);
+}  // namespace Track24Subtitles
+
+namespace PreferenceLoader {
+// Stops the preferences watcher (each step within its bound).
+void Shutdown();
+}  // namespace PreferenceLoader
+
+// Stops, in order, the preferences, the notification worker and the output
+// engine; each within its bound.
+void BGM_StopServices();
