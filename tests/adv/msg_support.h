@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include "game/adv/avg_msg_data.h"
+#include "game/adv/sav.h"
 #include "game/display/dsp.h"
 #include "game/shell/cfg.h"
 #include "tests/support/adv_harness.h"
@@ -20,6 +21,7 @@ inline void MsgTest_Start(AdvHarness& h, const std::string& body, const MsgSetti
   h.writeGameScript("block 0\n waitframes 0\n" + body + "IDLE: waitframes 1000\n goto IDLE\n");
   // As in a fresh run, the game starts in state 0: its first step resets the layer.
   for (int i = 0; i < AVG_SUB_COUNT; ++i) g_AvgSubState[i] = g_AvgSubStateRequest[i] = 0;
+  g_PendingText = -1;  // no text of an earlier game to mark read
   h.start();
   g_Settings.wait = s.wait;
   g_Settings.level = s.level;
