@@ -2,7 +2,9 @@
 // demo game's data (built by the `demo` target): start-up with the demo's
 // fonts, the log and the presented frames; the typed debug code and the
 // overlay it shows; closing the window, the saved settings and the exit
-// code; and the demo's script and pictures read by the game's own loaders.
+// code; every file of the demo's manifest read by the game's own loader in
+// the format its screen expects, and the rectangles the screens cut from
+// their pictures.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "game/display/ani.h"
+#include "game/display/dsp.h"
+#include "game/display/mov.h"
 #include "game/render/render.h"
 #include "game/script/msg_font.h"
 #include "game/script/scr.h"
@@ -26,9 +31,15 @@
 #include "platform/fake/fake_control.h"
 #include "platform/fake/fake_input.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/plt_avi.h"
 #include "platform/plt_box.h"
 #include "platform/plt_registry.h"
+#include "tests/e2e/demo_audio.h"
+#include "tests/e2e/demo_manifest.h"
 #include <csignal>
+#include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -46,9 +57,13 @@ std::string ReadText(const std::string& p) {
   return s.str();
 }
 
-// What the demo must hold for these tests; empty when all is there.
+// What the demo must hold for these tests; empty when all is there. The
+// demo target leaves out what needs a missing program (ImageMagick, sox,
+// FFmpeg) or the IPA fonts, and these tests then skip.
 std::string MissingDemoData() {
-  for (const char* f : {"sdt/memo9999.sdt", "grp.pak", "fnt/font08.fd0", "fnt/font20.fd0", "fnt/font24.fd0", "err"}) {
+  for (const char* f : {"sdt/memo9999.sdt", "grp.pak", "pak/ueb.pak", "ueb/bgm_000.ueb", "music/Track02.ogg",
+                        "mov/Title640_30.avi", "mov/Fenn.apc", "fnt/font08.fd0", "fnt/font20.fd0",
+                        "fnt/font24.fd0", "fnt/font40.fd3", "err"}) {
     if (!Exists(kDemoData + "/" + f)) return kDemoData + "/" + f;
   }
   return "";
@@ -295,38 +310,347 @@ TEST_F(DemoGame, CloseInDebugModeQuitsAtOnceAndStoresTheMode) {
   EXPECT_EQ(ExpectSavedSettings(), 1);
 }
 
-TEST_F(DemoGame, ScriptAndPicturesReadByTheGameLoaders) {
-  bool checked = false;
+// The bit count a picture line names ("8a" is 8 with the alpha plane).
+int FormatBits(const demo::Entry& e) { return atoi(e.format[0].c_str()); }
+
+// A picture in its screen's format: 24 bits through the 24-bit loader, 32
+// through the 32-bit one with its alpha, 8 through the 8-bit one (with the
+// alpha plane for "8a", alpha 0 wherever the index is 0).
+void CheckPicture(const demo::Entry& e) {
+  int w = 0, h = 0;
+  ASSERT_EQ(e.format.size(), 2u);
+  ASSERT_TRUE(demo::ParseSize(e.format[1], &w, &h));
+  const char* name = e.member.c_str();
+  int bits = FormatBits(e);
+  EXPECT_EQ(IMG_GetBmpBitCount(name), bits);
+  int hasAlpha = -1;
+  if (bits == 24) {
+    ImageF f = {};
+    ASSERT_EQ(IMG_LoadBmp_F(name, &f), 1);
+    EXPECT_EQ(f.width, w);
+    EXPECT_EQ(f.height, h);
+    IMG_Free_T(&f);
+  } else if (bits == 32) {
+    ImageT t = {};
+    ASSERT_EQ(IMG_LoadBmp_T(name, &t, &hasAlpha), 1);
+    EXPECT_EQ(hasAlpha, 1);
+    EXPECT_EQ(t.width, w);
+    EXPECT_EQ(t.height, h);
+    IMG_Free_T(&t);
+  } else {
+    ASSERT_EQ(bits, 8);
+    ImageB b = {};
+    ASSERT_EQ(IMG_LoadBmp_B(name, &b, &hasAlpha), 1);
+    EXPECT_EQ(b.width, w);
+    EXPECT_EQ(b.height, h);
+    bool plane = e.format[0] == "8a";
+    EXPECT_EQ(hasAlpha, plane ? 1 : 0);
+    if (plane) {
+      ASSERT_NE(b.alpha, nullptr);
+      size_t keyed = 0;
+      for (size_t i = 0; i < (size_t)w * h; i++) {
+        if (b.indices[i] != 0) continue;
+        ++keyed;
+        ASSERT_EQ(b.alpha[i], 0) << "pixel " << i;
+      }
+      EXPECT_GT(keyed, 0u);
+    }
+    IMG_Free_B(&b);
+  }
+}
+
+// A sound: its RIFF WAVE header (effects and streams) as listed, and what
+// it decodes to: rate, channels, length, and the pitch of the note it
+// opens with, so that a test can tell which file plays.
+void CheckSound(const demo::Entry& e, const std::string& bytes) {
+  ASSERT_EQ(e.format.size(), 5u);
+  const std::string& enc = e.format[0];
+  int rate = atoi(e.format[1].c_str()), channels = atoi(e.format[2].c_str());
+  double seconds = atof(e.format[3].c_str()), pitch = atof(e.format[4].c_str());
+  if (e.kind != "track" || enc == "wav") {
+    demo::Wave w = demo::ParseWave(bytes);
+    ASSERT_TRUE(w.ok);
+    EXPECT_EQ(w.rate, (uint32_t)rate);
+    EXPECT_EQ(w.channels, channels);
+    EXPECT_LE(w.fmtSize, 56u);
+    const std::map<std::string, std::pair<int, int>> tags = {
+        {"pcm16", {1, 16}}, {"wav", {1, 16}}, {"pcm8", {1, 8}}, {"msadpcm", {2, 4}}, {"imaadpcm", {0x11, 4}}};
+    ASSERT_EQ(tags.count(enc), 1u) << enc;
+    EXPECT_EQ(w.tag, tags.at(enc).first);
+    EXPECT_EQ(w.bits, tags.at(enc).second);
+    if (e.kind == "ueb") {
+      // Streams are PCM, and every one of the demo's is longer than the
+      // ring of eight one-second blocks, so that it plays in ring mode.
+      EXPECT_EQ(w.tag, 1);
+      EXPECT_GE(w.riffSize, 8u * w.blockAlign * w.rate);
+    }
+  }
+  // Music tracks decode through the music library's own decoder; effects
+  // and streams (whose loaders are the sound engine's) through FFmpeg's.
+  bool library = e.kind == "track";
+  if (library ? !demo::HaveBgmdec() : !DEMO_HAVE_DECODER) return;
+  demo::Decoded d;
+  if (library) {
+    d = demo::DecodeWithBgmdec(e.path);  // by its own name: the decoder goes by the extension
+  } else {
+    char tmpl[] = "/tmp/demo-sound-XXXXXX";
+    int fd = mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+    close(fd);
+    d = demo::Decode(tmpl);
+    unlink(tmpl);
+  }
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.rate, rate);
+  EXPECT_EQ(d.channels, channels);
+  EXPECT_NEAR(d.Seconds(), seconds, 0.06);
+  double held = seconds >= 2 ? 1.0 : 0.5;
+  EXPECT_NEAR(demo::PitchBetween(d, 0.1, held - 0.05), pitch, 2.0);
+}
+
+// A movie: through the AVI library, its size, rate, length and codec, and
+// its last frame decoded.
+void CheckAvi(const demo::Entry& e) {
+  ASSERT_EQ(e.format.size(), 4u);
+  int w = 0, h = 0;
+  ASSERT_TRUE(demo::ParseSize(e.format[1], &w, &h));
+  uint32_t fps = (uint32_t)atoi(e.format[2].c_str()), frames = fps * (uint32_t)atoi(e.format[3].c_str());
+  PltAviFile* file = nullptr;
+  ASSERT_EQ(PLT_AviFileOpen(e.path.c_str(), &file), PLT_AVI_OK);
+  PltAviFileInfo info = {};
+  EXPECT_EQ(PLT_AviFileInfo(file, &info), 0);
+  EXPECT_EQ(info.width, (uint32_t)w);
+  EXPECT_EQ(info.height, (uint32_t)h);
+  EXPECT_EQ(info.streams, 1u);  // no sound track
+  PltAviStreamInfo s = {};
+  ASSERT_EQ(PLT_AviStreamInfo(file, 0, &s), 0);
+  EXPECT_EQ(s.type, PLT_AVI_VIDS);
+  ASSERT_NE(s.scale, 0u);
+  EXPECT_EQ(s.rate / s.scale, fps);
+  EXPECT_EQ(s.length, frames);
+  uint32_t handler = s.handler | 0x20202020u;  // the four letters in lower case
+  if (e.format[0] == "cinepak") {
+    EXPECT_EQ(handler, PLT_AviFourCC('c', 'v', 'i', 'd')) << std::hex << s.handler;
+  } else {
+    EXPECT_TRUE(handler == PLT_AviFourCC('m', 's', 'v', 'c') || handler == PLT_AviFourCC('c', 'r', 'a', 'm'))
+        << std::hex << s.handler;
+  }
+  PltAviFrameFormat want = {};
+  want.size = 40;
+  want.width = w;
+  want.height = h;
+  want.planes = 1;
+  want.bitCount = 24;
+  PltAviGetFrame* g = PLT_AviGetFrameOpen(file, 0, &want);
+  ASSERT_NE(g, nullptr);
+  uint32_t size = 0;
+  EXPECT_NE(PLT_AviGetFrame(g, (int32_t)frames - 1, &size), nullptr);
+  EXPECT_EQ(size, (uint32_t)w * h * 3);
+  PLT_AviGetFrameClose(g);
+  PLT_AviFileRelease(file);
+}
+
+// The palette-and-index movie through the movie loader.
+void CheckApc(const demo::Entry& e) {
+  ASSERT_EQ(e.format.size(), 4u);
+  int w = 0, h = 0;
+  ASSERT_TRUE(demo::ParseSize(e.format[1], &w, &h));
+  int handle = DSP_LoadBmpAnime(-1, IMG_FMT_F, e.member.c_str());
+  ASSERT_GE(handle, 0);
+  int gw = 0, gh = 0;
+  MOV_GetBmpAnimeSize(handle, &gw, &gh);
+  EXPECT_EQ(gw, w);
+  EXPECT_EQ(gh, h);
+  EXPECT_EQ(g_BmpAnimeHandles[handle].rate, (uint32_t)atoi(e.format[2].c_str()));
+  DSP_FreeBmpAnime(handle);
+}
+
+// An animation through the ".ani" loader, with every picture it names.
+void CheckAni(const demo::Entry& e, const std::set<std::string>& pictures) {
+  const int slot = 3;
+  ASSERT_EQ(DSP_LoadAni(slot, e.member.c_str(), nullptr, 256, -1), 1);
+  const AniSlot& a = g_AniSlots[slot];
+  EXPECT_TRUE(a.inUse);
+  EXPECT_GT(a.sequenceCount, 0u);
+  ASSERT_GT(a.imageCount, 0u);
+  for (uint32_t i = 0; i < a.imageCount; i++) {
+    ASSERT_GE(a.imageIndex[i], 0);
+    const AniImage& img = g_AniImages[a.imageIndex[i]];
+    ASSERT_NE(img.name, nullptr);
+    EXPECT_EQ(pictures.count(img.name), 1u) << img.name << " is not in the manifest";
+    EXPECT_TRUE(img.image.inUse) << img.name;
+  }
+  EXPECT_EQ(DSP_FreeAni(slot), 1);
+}
+
+// One table over the manifest: each file opens through the game's own
+// loader in the format the manifest lists, and no box is shown.
+TEST_F(DemoGame, EveryManifestFileReadByTheGameLoaders) {
+  std::vector<demo::Entry> manifest = demo::Manifest();
+  ASSERT_GT(manifest.size(), 100u);
+  std::set<std::string> pictures = demo::NamesOfKind(manifest, "bmp");
+  std::map<std::string, int> checked;
   FakeAt(1200, [&] {
-    checked = true;
-    ScriptContext script;
-    memset(&script, 0, sizeof script);
-    EXPECT_EQ(SCR_LoadScript("memo9999.sdt", &script), 1);
-    EXPECT_NE(script.codeArea, nullptr);
-    EXPECT_GT(script.codeSize, 0u);
-    EXPECT_NE(script.blocks[0], 0);
-    EXPECT_STREQ(g_ScriptName, "memo9999.sdt");
-    SCR_Unload(&script);
-    EXPECT_EQ(script.codeArea, nullptr);
-
-    uint8_t* file = nullptr;
-    uint32_t n = FIL_LoadFile("grp", "b01001.bmp", &file);
-    EXPECT_EQ(n, 921654u);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(memcmp(file, "BM", 2), 0);
-    free(file);
-
-    ImageF picture = {};
-    EXPECT_EQ(IMG_LoadBmp_F("b01001.bmp", &picture), 1);
-    EXPECT_EQ(picture.width, 640);
-    EXPECT_EQ(picture.height, 480);
-    EXPECT_NE(picture.pixels, nullptr);
-    IMG_Free_T(&picture);
+    for (const demo::Entry& e : manifest) {
+      SCOPED_TRACE(e.path);
+      ++checked[e.kind];
+      if (!e.archive.empty()) {
+        // A member: through the pak reader, and nowhere loose.
+        EXPECT_FALSE(Exists(e.folder + "/" + e.member));
+        std::string pak = e.archive;
+        for (char& c : pak)
+          if (c == '/') c = '\\';
+        EXPECT_GT(FIL_FindInPak(pak.c_str(), e.member.c_str()), 0);
+      } else if (e.kind != "folder") {
+        EXPECT_TRUE(Exists(e.path));
+      }
+      if (e.kind == "bmp") {
+        CheckPicture(e);
+      } else if (e.kind == "amp") {
+        EXPECT_EQ(IMG_LoadToneCurve(e.member.c_str()), atoi(e.format[0].c_str()));
+        IMG_FreeToneCurve();
+      } else if (e.kind == "act") {
+        uint8_t* file = nullptr;
+        EXPECT_EQ(FIL_LoadFile("grp", e.member.c_str(), &file), 768u);
+        free(file);
+      } else if (e.kind == "ani") {
+        CheckAni(e, pictures);
+      } else if (e.kind == "wav") {
+        uint8_t* file = nullptr;
+        uint32_t n = FIL_LoadFile(e.folder.c_str(), e.member.c_str(), &file);
+        ASSERT_GT(n, 0u);
+        std::string bytes((const char*)file, n);
+        free(file);
+        CheckSound(e, bytes);
+      } else if (e.kind == "ueb" || e.kind == "track") {
+        CheckSound(e, demo::ReadFile(e.path));
+      } else if (e.kind == "avi") {
+        CheckAvi(e);
+      } else if (e.kind == "apc") {
+        CheckApc(e);
+      } else if (e.kind == "sdt") {
+        ScriptContext script;
+        memset(&script, 0, sizeof script);
+        EXPECT_EQ(SCR_LoadScript(e.member.c_str(), &script), 1);
+        EXPECT_GT(script.codeSize, 0u);
+        EXPECT_NE(script.blocks[0], 0);
+        EXPECT_STREQ(g_ScriptName, e.member.c_str());
+        SCR_Unload(&script);
+      } else if (e.kind == "fd") {
+        ASSERT_EQ(e.format.size(), 2u);
+        int size = atoi(e.format[0].c_str()), face = atoi(e.format[1].c_str());
+        int slot = MSG_FontSlot(size);
+        ASSERT_GE(slot, 0);
+        MSG_LoadFonts(1 << slot, face);
+        EXPECT_NE(g_FontGlyphs[slot], nullptr);
+        EXPECT_EQ(g_FontBytes[slot], MSG_FontFileSize(size));
+      } else if (e.kind == "html") {
+        EXPECT_NE(demo::ReadFile(e.path).find("<html"), std::string::npos);
+      } else if (e.kind == "folder") {
+        EXPECT_TRUE(demo::IsDir(e.path));
+      } else {
+        ADD_FAILURE() << "unknown kind " << e.kind;
+      }
+    }
     SYS_RequestQuit();
   });
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(checked);
   for (const FakeBox& b : FakeBoxes()) ADD_FAILURE() << "box " << b.caption << ": " << b.text;
+  // Every kind of file is there.
+  for (const char* kind : {"bmp", "amp", "act", "ani", "wav", "ueb", "track", "avi", "apc", "sdt", "fd", "html", "folder"})
+    EXPECT_GT(checked[kind], 0) << kind;
+}
+
+// Each rectangle a screen cuts from a picture lies inside that picture (the
+// settings screens' lit copies 480 rows lower included).
+TEST_F(DemoGame, EveryRectangleAScreenReadsLiesInsideItsPicture) {
+  struct Rect {
+    std::string picture;
+    int x, y, w, h;
+    std::string what;
+  };
+  std::vector<Rect> rects = {
+      {"p0000.bmp", 50, 0, 540, 120, "window body"},
+      {"p0000.bmp", 5, 0, 45, 120, "window left"},
+      {"p0000.bmp", 588, 0, 48, 120, "window right"},
+      {"p0102.bmp", 0, 0, 640, 480, "settings overlay covers the screen"},
+      {"t0012.bmp", 0, 0, 200, 24, "title button reveal"},
+      {"p0200.bmp", 0, 0, 405, 34, "save title bar"},
+      {"p0200.bmp", 0, 62, 405, 28, "save bottom bar"},
+      {"p0200.bmp", 0, 34, 404, 28, "save row"},
+      {"p0201.bmp", 0, 0, 340, 40, "save row cursor"},
+  };
+  // Window buttons and their faces: hovered 64 to the right, pressed 128,
+  // the skip button's two more faces; the knob's faces 10 apart.
+  for (int dx : {0, 64}) rects.push_back({"p0000.bmp", 1 + dx, 122, 31, 76, "hide button face"});
+  for (int dx : {0, 64, 128, 192}) rects.push_back({"p0000.bmp", 1 + dx, 198, 31, 24, "skip button face"});
+  for (int dx : {0, 64, 128}) {
+    rects.push_back({"p0000.bmp", 33 + dx, 122, 22, 50, "backlog back face"});
+    rects.push_back({"p0000.bmp", 33 + dx, 172, 22, 50, "backlog forward face"});
+  }
+  for (int dx : {0, 10, 20}) rects.push_back({"p0000.bmp", 192 + dx, 120, 10, 20, "knob face"});
+  for (int bob = 0; bob < 4; bob++) rects.push_back({"p0000.bmp", 192, 144 + bob, 32, 16, "page cursor"});
+  for (int k = 0; k < 30; k++) rects.push_back({"p0003.bmp", 24 * k, 0, 24, 24, "sparkle cell"});
+  // The choice window by item count (1 to 5).
+  rects.push_back({"p0001.bmp", 0, 246, 400, 90, "choice window of 3"});
+  rects.push_back({"p0001.bmp", 0, 134, 400, 112, "choice window of 4"});
+  rects.push_back({"p0001.bmp", 0, 0, 400, 134, "choice window of 5"});
+  for (int n : {1, 2}) rects.push_back({"p0001.bmp", 0, 336, 400, 22 * n + 24, "choice window of 1 or 2"});
+  // The title's button strip: four rows of 24 for each of the eight areas.
+  for (int area = 0; area < 8; area++)
+    for (int row = 0; row < 4; row++) rects.push_back({"t0010.bmp", 0, 96 * area + 24 * row, 200, 24, "title button"});
+  for (int k = 0; k < 3; k++) rects.push_back({"p0103.bmp", 0, 40 * k, 216, 40, "settings cursor frame"});
+  // The settings screens: row labels, row ends, cells and the back button,
+  // in the screen half and in the lit half.
+  const int rowY[] = {86, 118, 150, 182, 246, 278, 310, 374, 406};
+  const int rowCells[] = {2, 2, 2, 3, 2, 2, 2, 3, 3};
+  for (const char* v : {"0", "1"}) {
+    for (char letter = 'a'; letter <= 'd'; letter++) {
+      std::string pic = std::string("p01") + v + "1" + letter + ".bmp";
+      for (int lit : {0, 480}) {
+        rects.push_back({pic, 0, lit, 640, 480, "settings screen half"});
+        for (int r = 0; r < 9; r++) {
+          rects.push_back({pic, 43, rowY[r] + lit, 173, 28, "settings row label"});
+          rects.push_back({pic, 560, rowY[r] + lit, 37, 28, "settings row end"});
+          for (int c = 0; c < rowCells[r]; c++) {
+            int x = rowCells[r] == 3 ? 218 + 114 * c : 218 + 171 * c, w = rowCells[r] == 3 ? 112 : 169;
+            rects.push_back({pic, x, rowY[r] + lit, w, 28, "settings cell"});
+          }
+        }
+        rects.push_back({pic, 218, 438 + lit, 204, 28, "settings back button"});
+      }
+    }
+  }
+  std::map<std::string, std::pair<int, int>> sizes;
+  FakeAt(1200, [&] {
+    for (const Rect& r : rects) {
+      if (sizes.count(r.picture)) continue;
+      ImageB b = {};
+      ImageT t = {};
+      int hasAlpha = 0;
+      int bits = IMG_GetBmpBitCount(r.picture.c_str());
+      if (bits == 8 && IMG_LoadBmp_B(r.picture.c_str(), &b, &hasAlpha) == 1) {
+        sizes[r.picture] = {b.width, b.height};
+        IMG_Free_B(&b);
+      } else if (IMG_LoadBmp_T(r.picture.c_str(), &t, &hasAlpha) == 1) {
+        sizes[r.picture] = {t.width, t.height};
+        IMG_Free_T(&t);
+      }
+    }
+    SYS_RequestQuit();
+  });
+  EXPECT_EQ(Run(), 0);
+  for (const Rect& r : rects) {
+    SCOPED_TRACE(r.picture + ": " + r.what + " at " + std::to_string(r.x) + ", " + std::to_string(r.y));
+    ASSERT_EQ(sizes.count(r.picture), 1u) << "the picture does not load";
+    auto [w, h] = sizes[r.picture];
+    EXPECT_GE(r.x, 0);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.x + r.w, w);
+    EXPECT_LE(r.y + r.h, h);
+  }
+  EXPECT_EQ(sizes["p0102.bmp"], std::make_pair(640, 480));
 }
 
 }  // namespace

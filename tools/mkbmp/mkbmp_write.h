@@ -121,6 +121,84 @@ inline MkBmpPicture MKBMP_Pattern(int bits, int width, int height, uint32_t seed
   return p;
 }
 
+// A picture of the game's variant from raw R,G,B,A bytes (top row first,
+// as ImageMagick writes "rgba:"): 24 bits drop A; 32 bits premultiply the
+// colour by A; 8 bits take the picture's colours as the colour table, index
+// 0 the key colour (every pixel of alpha 0 takes it too) and the others in
+// ascending RGB order, rows unpadded, so the width must be a multiple of 4;
+// with alphaPlane the plane is A and bfReserved1 is 1. Returns false with a
+// message for a wrong input size, width or more than 256 colours.
+inline bool MKBMP_FromRgba(const std::vector<uint8_t>& rgba, int width, int height, int bits, bool alphaPlane,
+                           uint32_t keyRgb, MkBmpPicture* out, std::string* error) {
+  const size_t n = (size_t)width * height;
+  if (width <= 0 || height <= 0 || rgba.size() != n * 4) {
+    *error = "the input holds " + std::to_string(rgba.size()) + " bytes, not " + std::to_string(n * 4);
+    return false;
+  }
+  if (alphaPlane && bits != 8) {
+    *error = "an alpha plane belongs to 8-bit pictures";
+    return false;
+  }
+  MkBmpPicture p;
+  p.bits = bits;
+  p.width = width;
+  p.height = height;
+  if (bits == 24) {
+    p.pixels.resize(n * 3);
+    for (size_t i = 0; i < n; i++)
+      for (int k = 0; k < 3; k++) p.pixels[i * 3 + k] = rgba[i * 4 + 2 - k];
+  } else if (bits == 32) {
+    p.pixels.resize(n * 4);
+    for (size_t i = 0; i < n; i++) {
+      for (int k = 0; k < 3; k++) p.pixels[i * 4 + k] = rgba[i * 4 + 2 - k];
+      p.pixels[i * 4 + 3] = rgba[i * 4 + 3];
+    }
+    MKBMP_Premultiply(p.pixels);
+  } else if (bits == 8) {
+    if (width % 4 != 0) {
+      *error = "8-bit pictures need a width that is a multiple of 4, not " + std::to_string(width);
+      return false;
+    }
+    auto colour = [&](size_t i) -> uint32_t {
+      if (rgba[i * 4 + 3] == 0) return keyRgb;
+      return (uint32_t)rgba[i * 4] << 16 | (uint32_t)rgba[i * 4 + 1] << 8 | rgba[i * 4 + 2];
+    };
+    std::vector<uint32_t> colours;
+    colours.reserve(n);
+    for (size_t i = 0; i < n; i++) colours.push_back(colour(i));
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    colours.erase(std::remove(colours.begin(), colours.end(), keyRgb), colours.end());
+    colours.insert(colours.begin(), keyRgb);
+    if (colours.size() > 256) {
+      *error = "the picture has " + std::to_string(colours.size()) + " colours (with the key), more than 256";
+      return false;
+    }
+    p.table.assign(colours.size() * 4, 0);
+    for (size_t c = 0; c < colours.size(); c++) {
+      p.table[c * 4 + 0] = (uint8_t)colours[c];
+      p.table[c * 4 + 1] = (uint8_t)(colours[c] >> 8);
+      p.table[c * 4 + 2] = (uint8_t)(colours[c] >> 16);
+    }
+    p.pixels.resize(n);
+    for (size_t i = 0; i < n; i++) {
+      uint32_t c = colour(i);
+      size_t at = c == keyRgb ? 0 : (size_t)(std::lower_bound(colours.begin() + 1, colours.end(), c) - colours.begin());
+      p.pixels[i] = (uint8_t)at;
+    }
+    if (alphaPlane) {
+      p.reserved1 = 1;
+      p.alpha.resize(n);
+      for (size_t i = 0; i < n; i++) p.alpha[i] = rgba[i * 4 + 3];
+    }
+  } else {
+    *error = "bits must be 8, 24 or 32";
+    return false;
+  }
+  *out = p;
+  return true;
+}
+
 inline bool MKBMP_Save(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return false;
