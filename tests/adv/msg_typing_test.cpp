@@ -137,17 +137,23 @@ TEST(MsgTyping, PageMarksStopTwiceWithSparklesThenThePageCursor) {
   h.click(0);
   h.step(1);
   h.runUntil([] { return g_Msg.state == AVG_MSG_SHOWN; }, 20, "the end");
-  h.step(3);
-  ASSERT_TRUE(DSP_IsSpriteUsed(71));
-  const SpriteEntry& c = g_Sprites[71];
-  EXPECT_EQ(c.slot, 109);
-  EXPECT_EQ(c.point[0].x, 304);
-  EXPECT_EQ(c.point[0].y, 464);
-  EXPECT_EQ(c.src[0].x, 192);
-  EXPECT_EQ(c.src[0].y, 144 + (g_Tick60 / 6) % 4);
-  EXPECT_EQ(c.w, 32);
-  EXPECT_EQ(c.h, 16);
-  EXPECT_FALSE(DSP_IsSpriteUsed(72));
+  h.step(2);
+  // The page cursor bobs with the tick of the step that placed it (the
+  // tick counts on after each step).
+  for (int k = 0; k < 30; ++k) {
+    int tick = g_Tick60;
+    h.step(1);
+    ASSERT_TRUE(DSP_IsSpriteUsed(71));
+    const SpriteEntry& c = g_Sprites[71];
+    EXPECT_EQ(c.slot, 109);
+    EXPECT_EQ(c.point[0].x, 304);
+    EXPECT_EQ(c.point[0].y, 464);
+    EXPECT_EQ(c.src[0].x, 192);
+    EXPECT_EQ(c.src[0].y, 144 + (tick / 6) % 4) << tick;
+    EXPECT_EQ(c.w, 32);
+    EXPECT_EQ(c.h, 16);
+    EXPECT_FALSE(DSP_IsSpriteUsed(72));
+  }
 }
 
 TEST(MsgTyping, ShowVariantsByYSizeAndChipMode) {

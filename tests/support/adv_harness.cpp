@@ -12,6 +12,7 @@
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
 #include "game/shell/cfg.h"
+#include "game/shell/fil.h"
 #include "game/shell/inp.h"
 #include "game/shell/sys_main.h"
 #include "game/shell/sys_pacer.h"
@@ -139,9 +140,13 @@ void AdvHarness::providePictures() {
     if (!Exists(path("grp/" + name))) writeFile("grp/" + name, bytes);
 }
 
+// A picture of the data folder (the working folder), loose or in the
+// pictures' archives.
+static bool HasPicture(const char* name) { return FIL_ResourceExists("grp", name) != 0; }
+
 void AdvHarness::start(bool enter) {
   if (!Exists(path("fnt"))) provideFonts();
-  if (!Exists(path("grp/p0000.bmp"))) providePictures();
+  if (!HasPicture("p0000.bmp")) providePictures();
   FakeSetTime(1000);
   g_PacerWaits = 0;
   SYS_SetClassName(SJ("せつりん"), nullptr);

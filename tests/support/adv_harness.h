@@ -39,7 +39,8 @@ class AdvHarness {
   // else fonts drawn in memory. start() calls it when "fnt/" is missing.
   void provideFonts();
   // The message layer's pictures "grp/p0000.bmp" to "p0003.bmp" drawn by
-  // the BMP writer; start() calls it when "grp/p0000.bmp" is missing.
+  // the BMP writer; start() calls it when the folder has no "p0000.bmp",
+  // loose or in an archive.
   void providePictures();
 
   // ---- running ----
