@@ -76,6 +76,7 @@ TEST(DemoStory, ChapterTwoRunsToEndingCAndTheTitle) {
   SCR_SetSystemScriptOn(1);
   ASSERT_EQ(SCR_LoadScript("memo0102.sdt", &g_SystemScript), 1);
   SCR_StartBlock(&g_SystemScript, 0);
+  SAV_SetTextBlock(102);  // as the chain to "memo0102.sdt" sets it
   g_MainMode = 3;
   std::vector<std::string> scripts = RunToTheTitle(h);
   EXPECT_EQ(scripts, std::vector<std::string>{"memo0102.sdt"});
