@@ -161,10 +161,26 @@ case $name in
     set -- -size 640x224 xc:none \
       -fill '#0a1430c0' -draw 'roundrectangle 5,0 635,119 14,14' \
       -stroke '#c8d8f0' -strokewidth 2 -fill none -draw 'roundrectangle 7,2 633,117 12,12' -stroke none
+    # Faces: normal, hovered, pressed (or skipping), read; each button has
+    # only the faces it shows, so the knob and the page cursor have x >= 192
+    # to themselves above the skip button's last face.
+    shade() { printf '#%02x%02x%02x' $((40 + 30 * $1)) $((60 + 30 * $1)) $((110 + 30 * $1)); }
+    for k in 0 1; do
+      x=$((1 + 64 * k))
+      set -- "$@" -fill "$(shade $k)" -draw "rectangle $x,122 $((x + 30)),197" \
+        -fill '#e8eef8' -draw "rectangle $((x + 10)),150 $((x + 20)),168"
+    done
     for k in 0 1 2 3; do
-      x=$((1 + 64 * k)); shade=$(printf '#%02x%02x%02x' $((40 + 30 * k)) $((60 + 30 * k)) $((110 + 30 * k)))
-      set -- "$@" -fill "$shade" -draw "rectangle $x,122 $((x + 30)),197" -draw "rectangle $x,198 $((x + 30)),221" \
-        -draw "rectangle $((x + 32)),122 $((x + 53)),171" -draw "rectangle $((x + 32)),172 $((x + 53)),221"
+      x=$((1 + 64 * k))
+      set -- "$@" -fill "$(shade $k)" -draw "rectangle $x,198 $((x + 30)),221" \
+        -fill '#e8eef8' -draw "polygon $((x + 8)),203 $((x + 16)),210 $((x + 8)),217" \
+        -draw "polygon $((x + 16)),203 $((x + 24)),210 $((x + 16)),217"
+    done
+    for k in 0 1 2; do
+      x=$((33 + 64 * k))
+      set -- "$@" -fill "$(shade $k)" -draw "rectangle $x,122 $((x + 21)),171" -draw "rectangle $x,172 $((x + 21)),221" \
+        -fill '#e8eef8' -draw "polygon $((x + 4)),152 $((x + 11)),140 $((x + 18)),152" \
+        -draw "polygon $((x + 4)),190 $((x + 11)),202 $((x + 18)),190"
     done
     for k in 0 1 2; do
       set -- "$@" -fill "$(printf '#%02x%02x%02x' $((120 + 50 * k)) $((140 + 40 * k)) 220)" \

@@ -57,10 +57,12 @@ std::set<std::string> Expected(const std::vector<demo::Entry>& m) {
   return out;
 }
 
-bool HaveDemoData() { return demo::IsDir(demo::DataDir() + "/sdt") && demo::IsDir(demo::DataDir() + "/mov"); }
+// The data is whole unless the build lacked a program or the fonts; a file
+// missing for any other reason is a fault these tests report.
+bool HaveDemoData() { return demo::IsDir(demo::DataDir() + "/sdt") && demo::WhatTheBuildLacks().empty(); }
 
 TEST(DemoData, FolderHoldsExactlyTheManifestsFiles) {
-  if (!HaveDemoData()) GTEST_SKIP() << "no demo data (build the `demo` target)";
+  if (!HaveDemoData()) GTEST_SKIP() << "no demo data (build the `demo` target) or it lacks " << demo::WhatTheBuildLacks();
   std::vector<demo::Entry> m = demo::Manifest();
   std::set<std::string> expected = Expected(m);
   std::set<std::string> found;
@@ -115,9 +117,7 @@ int64_t MTime(const std::string& p) {
 }
 
 TEST(DemoData, BuildIntoAFreshFolderGivesTheSameBytesThenMakesOnlyWhatIsMissingOrOutOfDate) {
-  if (!HaveDemoData()) GTEST_SKIP() << "no demo data (build the `demo` target)";
-  if (std::system("command -v convert >/dev/null && command -v sox >/dev/null && command -v ffmpeg >/dev/null") != 0)
-    GTEST_SKIP() << "the demo needs ImageMagick, sox and FFmpeg";
+  if (!HaveDemoData()) GTEST_SKIP() << "no demo data (build the `demo` target) or it lacks " << demo::WhatTheBuildLacks();
   char tmpl[] = "/tmp/demo-build-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::string base = tmpl, out = base + "/data";

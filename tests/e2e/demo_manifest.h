@@ -81,6 +81,19 @@ inline std::set<std::string> NamesOfKind(const std::vector<Entry>& m, const std:
   return out;
 }
 
+// What keeps the demo data from being whole on this machine: a program the
+// build needs, or the IPA fonts; empty when nothing does. (The build leaves
+// out the files that need what is missing and says so.)
+inline std::string WhatTheBuildLacks() {
+  for (const char* p : {"convert", "sox", "ffmpeg"}) {
+    std::string cmd = std::string("command -v ") + p + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return p;
+  }
+  struct stat st;
+  if (stat((std::string(TEST_BINARY_DIR) + "/fnt/font40.fd3").c_str(), &st) != 0) return "the IPA fonts";
+  return "";
+}
+
 inline bool InManifest(const std::vector<Entry>& m, const std::string& path) {
   for (const Entry& e : m)
     if (e.path == path) return true;
