@@ -57,10 +57,13 @@ int DRW_DrawBMP_FB_Copy(DrawContext* ctx, const ImageB* work) {
   return 1;
 }
 
+// Onto 32-bit targets the add reads no alpha plane (-2 and -4 then match
+// nothing).
 int DRW_DrawBMP_FB_Add(DrawContext* ctx, const ImageB* work) {
   FbWalk wk;
   DRW_FbWalkInit(&wk, ctx, work);
-  DRW_FbRun<FbAdd>(wk, DRW_FbKeyKind(ctx->key, work, true, true));
+  const bool planes = ctx->dstFmt != IMG_FMT_T;
+  DRW_FbRun<FbAdd>(wk, DRW_FbKeyKind(ctx->key, work, planes, planes));
   return 1;
 }
 

@@ -1,6 +1,8 @@
-// The walk of the FB loops: target rows downwards, source indices (and the
-// alpha plane at the same place) one a pixel, leftwards under mirror, rows
-// upwards under flip; the key test made by the walk.
+// The walk of the loops of 8-bit pictures: target rows downwards, source
+// indices (and the alpha plane at the same place) one a pixel, leftwards
+// under mirror, rows upwards under flip; the key test made by the walk. The
+// target may be of 2, 3 or 4 bytes a pixel (its format decides); the
+// loops write its colour bytes (a 16-bit loop its word).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +17,13 @@ enum {
   FB_KEY_INDEX = 3,   // an index that is not drawn (any other key; only 0..255 match)
 };
 
+// Bytes a target pixel of the format takes.
+inline int DRW_TargetBytes(int fmt) { return fmt == IMG_FMT_T ? 4 : fmt == IMG_FMT_H ? 2 : fmt == IMG_FMT_B ? 1 : 3; }
+
 struct FbWalk {
   uint8_t* dst;
   ptrdiff_t dstRow;
+  int dpp;               // bytes a target pixel
   const uint8_t* idx;
   const uint8_t* alpha;  // null without a plane
   ptrdiff_t start, step, row, size;
@@ -36,9 +42,12 @@ inline int DRW_FbKeyKind(int key, const ImageB* src, bool servesAlpha, bool serv
 }
 
 inline void DRW_FbWalkInit(FbWalk* wk, const DrawContext* ctx, const ImageB* work) {
-  const ImageF* dst = static_cast<const ImageF*>(ctx->dst);
-  wk->dst = dst->pixels + ((ptrdiff_t)ctx->y * dst->width + ctx->x) * 3;
-  wk->dstRow = (ptrdiff_t)dst->width * 3;
+  const int dpp = DRW_TargetBytes(ctx->dstFmt);
+  uint8_t* pixels = static_cast<uint8_t*>(const_cast<void*>(DRW_ImagePixels(ctx->dstFmt, ctx->dst)));
+  const ptrdiff_t width = DRW_ImageWidth(ctx->dstFmt, ctx->dst);
+  wk->dpp = dpp;
+  wk->dst = pixels + ((ptrdiff_t)ctx->y * width + ctx->x) * dpp;
+  wk->dstRow = width * dpp;
   wk->idx = work->indices;
   wk->alpha = work->alpha;
   wk->start = DRW_SrcStartAt(ctx, 0, 0);
@@ -62,7 +71,7 @@ inline void DRW_FbEach(const FbWalk& wk, F&& px) {
   for (int r = 0; r < wk.h; ++r, drow += wk.dstRow, orow += wk.row) {
     uint8_t* d = drow;
     ptrdiff_t o = orow;
-    for (int c = 0; c < wk.w; ++c, d += 3, o += wk.step) {
+    for (int c = 0; c < wk.w; ++c, d += wk.dpp, o += wk.step) {
       int index = wk.idx[o];
       int a = 255;
       if constexpr (K == FB_KEY_INDEX) {

@@ -79,6 +79,6 @@ int DRW_DrawPOLY4_FB(DrawContext ctx) {
   const int rows = Walk(ctx, src->width, src->height, clip, left, right);
   for (int y = clip.top; y < rows; y++)
     DRW_DrawPOLY4_FB_Row(t->pixels + (size_t)y * t->width * 3, y, &work, &left[y], &right[y], ctx.key, &clip,
-                         ctx.mode, ctx.level);
+                         ctx.mode, ctx.level, 3);
   return 1;
 }

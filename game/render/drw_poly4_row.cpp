@@ -15,9 +15,11 @@ inline bool Setup(const SpanUV* left, const SpanUV* right, const ClipArea* clip,
   return DRW_Poly4RowSetup(left, right, clip, w);
 }
 
-template <class Px>
+// Bpp: bytes a target pixel (3, or 4 for the 32-bit targets of 8-bit
+// pictures, whose fourth byte the rules leave).
+template <int Bpp = 3, class Px>
 void Run(uint8_t* row, RowWalk& w, int srcW, int srcH, Px px) {
-  DRW_Poly4Run<3>(row, w, srcW, srcH, px);
+  DRW_Poly4Run<Bpp>(row, w, srcW, srcH, px);
 }
 
 inline bool DitherAt(int level, int X, int Y) { return DRW_Poly4DitherAt(level, X, Y); }
@@ -31,40 +33,66 @@ void Apply(uint8_t* d, const uint8_t* c, Rule f) {
 
 // The row in a mode other than Alpha; fetch(i, c) gives texel i's colour
 // (B, G, R), false for a keyed texel.
-template <class Fetch>
+template <int Bpp = 3, class Fetch>
 void Draw(uint8_t* row, RowWalk& w, int srcW, int srcH, int y, int mode, int level, Fetch fetch) {
   switch (mode) {
     case DRW_MODE_ADD:
-      Run(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
+      Run<Bpp>(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
         uint8_t c[3];
         if (fetch(i, c)) Apply(d, c, DRW_BlendAdd);
       });
       break;
     case DRW_MODE_SUB:
-      Run(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
+      Run<Bpp>(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
         uint8_t c[3];
         if (fetch(i, c)) Apply(d, c, DRW_BlendSub);
       });
       break;
     case DRW_MODE_HARDLIGHT:
-      Run(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
+      Run<Bpp>(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
         uint8_t c[3];
         if (fetch(i, c)) Apply(d, c, [](uint8_t dd, uint8_t s) { return g_ToneTable[s][dd]; });
       });
       break;
     case DRW_MODE_DITHER:
-      Run(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int X) {
+      Run<Bpp>(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int X) {
         uint8_t c[3];
         if (DitherAt(level, X, y) && fetch(i, c)) d[0] = c[0], d[1] = c[1], d[2] = c[2];
       });
       break;
     default:
-      Run(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
+      Run<Bpp>(row, w, srcW, srcH, [&](uint8_t* d, int64_t i, int) {
         uint8_t c[3];
         if (fetch(i, c)) d[0] = c[0], d[1] = c[1], d[2] = c[2];
       });
       break;
   }
+}
+
+template <int Bpp>
+void FbRow(uint8_t* row, int y, const ImageB* work, const SpanUV* left, const SpanUV* right, int key,
+           const ClipArea* clip, int mode, int level) {
+  RowWalk w;
+  if (!Setup(left, right, clip, &w)) return;
+  const uint8_t* idx = work->indices;
+  const uint32_t* pal = work->palette;
+  auto fetch = [&](int64_t i, uint8_t* c) {
+    const int n = idx[i];
+    if (key != DRW_KEY_OPAQUE && n == key) return false;
+    const uint32_t e = pal[n];
+    c[0] = (uint8_t)e, c[1] = (uint8_t)(e >> 8), c[2] = (uint8_t)(e >> 16);
+    return true;
+  };
+  if (mode == DRW_MODE_ALPHA) {
+    const uint8_t* theirs = g_AlphaMulTable[256 - DRW_LevelAlpha(level)];
+    Run<Bpp>(row, w, work->width, work->height, [&](uint8_t* d, int64_t i, int) {
+      uint8_t c[3];
+      if (fetch(i, c))
+        for (int k = 0; k < 3; k++) d[k] = g_SatAddTable[c[k] + theirs[d[k]]];
+    });
+    return;
+  }
+  Draw<Bpp>(row, w, work->width, work->height, y, mode, level, fetch);
 }
 
 }  // namespace
@@ -101,26 +129,9 @@ void DRW_DrawPOLY4_FF_Row(uint8_t* row, int y, const ImageF* src, const SpanUV* 
 }
 
 void DRW_DrawPOLY4_FB_Row(uint8_t* row, int y, const ImageB* work, const SpanUV* left, const SpanUV* right, int key,
-                          const ClipArea* clip, int mode, int level) {
-  RowWalk w;
-  if (!Setup(left, right, clip, &w)) return;
-  const uint8_t* idx = work->indices;
-  const uint32_t* pal = work->palette;
-  auto fetch = [&](int64_t i, uint8_t* c) {
-    const int n = idx[i];
-    if (key != DRW_KEY_OPAQUE && n == key) return false;
-    const uint32_t e = pal[n];
-    c[0] = (uint8_t)e, c[1] = (uint8_t)(e >> 8), c[2] = (uint8_t)(e >> 16);
-    return true;
-  };
-  if (mode == DRW_MODE_ALPHA) {
-    const uint8_t* theirs = g_AlphaMulTable[256 - DRW_LevelAlpha(level)];
-    Run(row, w, work->width, work->height, [&](uint8_t* d, int64_t i, int) {
-      uint8_t c[3];
-      if (fetch(i, c))
-        for (int k = 0; k < 3; k++) d[k] = g_SatAddTable[c[k] + theirs[d[k]]];
-    });
-    return;
-  }
-  Draw(row, w, work->width, work->height, y, mode, level, fetch);
+                          const ClipArea* clip, int mode, int level, int targetBytes) {
+  if (targetBytes == 4)
+    FbRow<4>(row, y, work, left, right, key, clip, mode, level);
+  else
+    FbRow<3>(row, y, work, left, right, key, clip, mode, level);
 }

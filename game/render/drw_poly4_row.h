@@ -7,5 +7,6 @@
 
 void DRW_DrawPOLY4_FF_Row(uint8_t* row, int y, const ImageF* src, const SpanUV* left, const SpanUV* right, int key,
                           const ClipArea* clip, int toneR, int toneG, int toneB, int mode, int level);
+// Also the rows of 32-bit targets (targetBytes 4; the fourth byte is left).
 void DRW_DrawPOLY4_FB_Row(uint8_t* row, int y, const ImageB* work, const SpanUV* left, const SpanUV* right, int key,
-                          const ClipArea* clip, int mode, int level);
+                          const ClipArea* clip, int mode, int level, int targetBytes);

@@ -28,7 +28,8 @@ int ZoomRunB(DrawContext* ctx, int DW, int DH, int SW, int SH, int remX, int rem
 }  // namespace
 
 int DRW_DrawZOOM_FB_Copy(DrawContext* ctx, int DW, int DH, int SW, int SH, int remX, int remY, const ImageB* work) {
-  if ((ctx->key == DRW_KEY_OPAQUE || ctx->key == DRW_KEY_SMOOTH) && ctx->w == 2 * ctx->sw &&
+  // The exact doubling (and its smoothing) is the 24-bit target's own.
+  if (ctx->dstFmt == IMG_FMT_F && (ctx->key == DRW_KEY_OPAQUE || ctx->key == DRW_KEY_SMOOTH) && ctx->w == 2 * ctx->sw &&
       ctx->h == 2 * ctx->sh) {
     ImageF* dst = static_cast<ImageF*>(ctx->dst);
     if (ctx->sx >= 0 && ctx->sy >= 0 && ctx->sx + ctx->sw <= work->width && ctx->sy + ctx->sh <= work->height &&

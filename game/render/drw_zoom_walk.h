@@ -11,6 +11,7 @@
 struct ZoomWalk {
   uint8_t* dst;
   ptrdiff_t dstRow;
+  int dpp;              // bytes a target pixel (2, 3 or 4: the target's format)
   int w, h;
   const uint8_t* src;
   int bpp;              // bytes per source pixel (1 for 8-bit indices)
@@ -26,7 +27,8 @@ struct ZoomWalk {
 // to the target, so no loop leaves its pictures.
 inline int DRW_ZoomWalkInit(ZoomWalk* z, const DrawContext* ctx, int DW, int DH, int SW, int SH, int remX,
                             int remY) {
-  ImageF* dst = static_cast<ImageF*>(ctx->dst);
+  const int dstW = DRW_ImageWidth(ctx->dstFmt, ctx->dst), dstH = DRW_ImageHeight(ctx->dstFmt, ctx->dst);
+  const int dpp = ctx->dstFmt == IMG_FMT_T ? 4 : ctx->dstFmt == IMG_FMT_H ? 2 : 3;
   if (DW <= 0 || DH <= 0 || SW <= 0 || SH <= 0 || ctx->sx < 0 || ctx->sy < 0 || ctx->x < 0 || ctx->y < 0)
     return 0;
   if (remX < 0 || remX >= DW || remY < 0 || remY >= DH) return 0;
@@ -35,16 +37,18 @@ inline int DRW_ZoomWalkInit(ZoomWalk* z, const DrawContext* ctx, int DW, int DH,
   z->bpp = ctx->srcFmt == IMG_FMT_B ? 1 : ctx->srcFmt == IMG_FMT_T ? 4 : 3;
   z->src = static_cast<const uint8_t*>(DRW_ImagePixels(ctx->srcFmt, ctx->src));
   int w = ctx->w, h = ctx->h;
-  if (w > dst->width - ctx->x) w = dst->width - ctx->x;
-  if (h > dst->height - ctx->y) h = dst->height - ctx->y;
+  if (w > dstW - ctx->x) w = dstW - ctx->x;
+  if (h > dstH - ctx->y) h = dstH - ctx->y;
   // Columns k with sx + floor((remX + k * SW) / DW) < picW.
   int64_t kx = (((int64_t)z->picW - ctx->sx) * DW - remX + SW - 1) / SW;
   int64_t ky = (((int64_t)z->picH - ctx->sy) * DH - remY + SH - 1) / SH;
   if (kx < w) w = (int)(kx < 0 ? 0 : kx);
   if (ky < h) h = (int)(ky < 0 ? 0 : ky);
   if (w <= 0 || h <= 0) return 0;
-  z->dst = dst->pixels + ((ptrdiff_t)ctx->y * dst->width + ctx->x) * 3;
-  z->dstRow = (ptrdiff_t)dst->width * 3;
+  uint8_t* pixels = static_cast<uint8_t*>(const_cast<void*>(DRW_ImagePixels(ctx->dstFmt, ctx->dst)));
+  z->dpp = dpp;
+  z->dst = pixels + ((ptrdiff_t)ctx->y * dstW + ctx->x) * dpp;
+  z->dstRow = (ptrdiff_t)dstW * dpp;
   z->w = w;
   z->h = h;
   z->sx = ctx->sx;
@@ -69,16 +73,17 @@ inline void DRW_ZoomEach(const ZoomWalk& z, F&& px) {
   const ptrdiff_t rowBytes = (ptrdiff_t)z.picW * z.bpp;
   const ptrdiff_t stepQ = (z.mirror ? -z.qx : z.qx) * (ptrdiff_t)z.bpp;
   const ptrdiff_t step1 = z.mirror ? -z.bpp : z.bpp;
-  int v = z.sy, accY = z.remY;
+  int v = z.sy;
+  int64_t accY = z.remY;  // 64 bits: the sum with a remainder may pass the int range
   uint8_t* drow = z.dst;
   for (int r = 0; r < z.h; ++r, drow += z.dstRow) {
     int row = z.flip ? z.picH - 1 - v : v;
     int col = z.mirror ? z.picW - 1 - z.sx : z.sx;
     const uint8_t* s = z.src + row * rowBytes + (ptrdiff_t)col * z.bpp;
     ptrdiff_t off = 0;
-    int accX = z.remX;
+    int64_t accX = z.remX;
     uint8_t* d = drow;
-    for (int c = 0; c < z.w; ++c, d += 3) {
+    for (int c = 0; c < z.w; ++c, d += z.dpp) {
       px(d, s + off, c, r);
       off += stepQ;
       accX += z.rx;

@@ -64,7 +64,7 @@ TEST(InstanceLock, CloseOnExec) {
     if (!PLT_AcquireInstanceLock("SETSURIN")) _exit(2);
     pid_t sleeper = fork();
     if (sleeper == 0) {
-      execl("/bin/sleep", "sleep", "5", (char*)nullptr);
+      execl("/bin/sleep", "sleep", "30", (char*)nullptr);
       _exit(127);
     }
     if (write(fds[1], &sleeper, sizeof sleeper) != sizeof sleeper) _exit(3);
@@ -79,7 +79,8 @@ TEST(InstanceLock, CloseOnExec) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   // Until its exec the forked program still shares the descriptor.
   std::string comm = "/proc/" + std::to_string(sleeper) + "/comm";
-  for (int i = 0; i < 200; ++i) {
+  // Bounded at 10 s: on a loaded machine the exec can take seconds.
+  for (int i = 0; i < 1000; ++i) {
     std::ifstream f(comm);
     std::string name;
     std::getline(f, name);

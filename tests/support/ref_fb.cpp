@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "tests/support/ref_model.h"
+
 namespace ref {
 
 PicB MakePicB(int w, int h, uint32_t seed, bool withAlpha) {
@@ -72,6 +74,25 @@ void WorkingPalette(uint32_t* out, const uint32_t* pal, int mode, int level, int
       if (mode == 18) v = ToneColour(v, 64, 64, 64);
     }
     out[i] = v;
+  }
+}
+
+void WorkingPaletteH(uint16_t* out, const uint32_t* pal, int mode, int level, int r, int g, int b) {
+  const bool neutral = r == 128 && g == 128 && b == 128;
+  for (int i = 0; i < 256; i++) {
+    uint32_t v = pal[i];
+    uint16_t w;
+    if (neutral && mode != 8 && mode != 10 && mode != 11 && mode != 18) {
+      w = Pack555(Byte(v, 2), Byte(v, 1), Byte(v, 0));
+    } else if (mode == 11) {
+      w = ToneColorT2H(Desaturate(v, 256 - std::min(level, 256)), r, g, b);
+    } else {
+      w = ToneColorT2H(v, r, g, b);
+      if (mode == 8) w = (uint16_t)~w;
+      if (mode == 10) w = ToneColorH(w, level >> 1, level >> 1, level >> 1);
+      if (mode == 18) w = ToneColorH(w, 64, 64, 64);
+    }
+    out[i] = (uint16_t)(w & 0x7FFF);
   }
 }
 

@@ -22,6 +22,11 @@ PicB MakePicB(int w, int h, uint32_t seed, bool withAlpha);
 // and tone.
 void WorkingPalette(uint32_t* out, const uint32_t* pal, int mode, int level, int toneR, int toneG, int toneB);
 
+// The RGB555 words of the working palette of 16-bit targets, bit 15 clear:
+// packed, toned, greyed, negated, scaled by the level or halved by the
+// palette operations' formulas.
+void WorkingPaletteH(uint16_t* out, const uint32_t* pal, int mode, int level, int toneR, int toneG, int toneB);
+
 // The draw of family FB; b.sw and b.sh are the picture's size. Returns what
 // the dispatcher returns.
 int DrawFB(Pic& dst, const PicB& src, const Blit& b);

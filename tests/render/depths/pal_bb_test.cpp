@@ -312,3 +312,37 @@ TEST_F(DepthPalBB, NothingIsWrittenOutsideTheTargetWithoutClipping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DepthPalBB, SeededRandomDrawsMatchTheModel) {
+  uint32_t s = 8;
+  auto rnd = [&s]() {
+    s = s * 1103515245u + 12345u;
+    return s >> 8;
+  };
+  static const ClipArea clip = {2, 1, 30, 20};
+  int failures = 0;
+  uint32_t own[256];
+  for (int i = 0; i < 256; i++) own[i] = (uint32_t)(i * 40503u) & 0xFFFFFF;
+  for (int k = 0; k < 4000; k++) {
+    ref::PicIdx dst = Make(3 + rnd() % 40, 3 + rnd() % 30, (uint32_t)k), src = Make(1 + rnd() % 30, 1 + rnd() % 20, k + 7u);
+    ref::BlitBB b;
+    b.x = (int)(rnd() % 50) - 10, b.y = (int)(rnd() % 40) - 10;
+    b.sx = (int)(rnd() % 34) - 3, b.sy = (int)(rnd() % 24) - 3;
+    b.w = (int)(rnd() % 45) - 2, b.h = (int)(rnd() % 35) - 2;
+    static const uint32_t modes[] = {0, 1, 3, 4, 10, 12, 256, 2, 300};
+    b.modeWord = (rnd() % 300) << 16 | modes[rnd() % 9];
+    static const int keys[] = {-1, 0, 7, 255, 300, -2};
+    b.key = keys[rnd() % 6];
+    b.toneR = rnd() % 2 ? 128 : (int)(rnd() % 300), b.toneG = rnd() % 3 ? 128 : (int)(rnd() % 256);
+    b.clip = rnd() % 3 == 0 ? &clip : rnd() % 2 ? nullptr : DRW_NO_CLIP;
+    ref::PicIdx got = dst, want = dst;
+    const int r = Draw(got, src, own, b), rw = ref::DrawBB(want, src, own, screen_, b);
+    if ((r != rw || got.px != want.px) && failures++ < 10)
+      ADD_FAILURE() << "case " << k << ": " << Describe(b) << ": returned " << r << " (model " << rw << ")";
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+}  // namespace

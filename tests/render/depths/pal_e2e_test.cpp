@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "game/display/dsp.h"
@@ -23,6 +24,8 @@
 #include "platform/plt_text.h"
 #include "tests/shell/sys_harness.h"
 #include "tests/support/ref_bb.h"
+#include "tests/support/ref_hb.h"
+#include "tests/support/ref_tb.h"
 
 namespace {
 
@@ -194,5 +197,83 @@ TEST(DepthPalE2E, EightBitScreenFrameEqualsTheModel) {
   SYS_ReleaseBackBuffer();
   IMG_FreePalette();
 }
+
+// The overlay's three lines as the model draws them with `glyph`.
+template <class Glyph>
+void ModelOverlay(Glyph glyph) {
+  char line[300];
+  auto string = [&](int x, int y, const std::string& text) {
+    for (size_t i = 0; i < text.size(); i++, x += 8) {
+      int ch = (unsigned char)text[i];
+      if (ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+      if (ch >= 33 && ch <= 95) glyph(x, y, (ch & 15) * 8, ((ch - 32) / 16) * 8);
+    }
+  };
+  string(8, 8, "DEBUG MODE!");
+  snprintf(line, sizeof line, "SDT FILE : %s", g_ScriptName);
+  string(8, 16, line);
+  snprintf(line, sizeof line, "%-3d:%-3d", g_RendersPerSecond, g_StepsPerSecond);
+  string(8, 24, line);
+}
+
+ref::PicB FontPicture() {
+  ref::PicB f;
+  f.idx.w = DBG_FONT_W, f.idx.h = DBG_FONT_H, f.idx.bpp = 1;
+  f.idx.px.assign(g_DebugFont.indices, g_DebugFont.indices + DBG_FONT_W * DBG_FONT_H);
+  memcpy(f.pal, g_DebugFont.palette, sizeof f.pal);
+  return f;
+}
+
+// A frame at 16 or 32 bits with the debug overlay: the working picture
+// equals the model's, whose characters are the font drawn as a copy with
+// key 0 by the model of the depth's family.
+void OverlayAtDepth(int depth) {
+  SysTempDir dir;
+  MakeWindowOn(1024, 768, 32);
+  ASSERT_EQ(SYS_SetupDisplay(depth), 1);
+  DRW_InitTables();
+  DBG_LoadFont(nullptr, 108);
+  g_MainState = 1;
+  g_Debug = 1;
+  const ref::PicB font = FontPicture();
+  ref::Blit b;
+  b.w = b.h = 8, b.key = 0;
+  if (depth == 16) {
+    ImageH& h = g_BackBuffers.h;
+    ASSERT_NE(h.pixels, nullptr);
+    for (int i = 0; i < 640 * 480; i++) h.pixels[i] = (uint16_t)((i * 2654435761u) >> 17);
+    ref::PicH model;
+    model.w = 640, model.h = 480;
+    model.px.assign(h.pixels, h.pixels + 640 * 480);
+    SYS_PresentFrame();
+    ModelOverlay([&](int x, int y, int sx, int sy) {
+      b.x = x, b.y = y, b.sx = sx, b.sy = sy;
+      ref::DrawHB(model, font, b);
+    });
+    EXPECT_TRUE(std::equal(model.px.begin(), model.px.end(), h.pixels));
+    EXPECT_EQ(h.pixels[8 * 640 + 9], 0x7FFF) << "a white stroke of the first D";
+  } else {
+    ImageT& t = g_BackBuffers.t;
+    ASSERT_NE(t.pixels, nullptr);
+    for (int i = 0; i < 640 * 480 * 4; i++) t.pixels[i] = (uint8_t)((i * 2654435761u) >> 24);
+    ref::Pic model;
+    model.w = 640, model.h = 480, model.bpp = 4;
+    model.px.assign(t.pixels, t.pixels + 640 * 480 * 4);
+    SYS_PresentFrame();
+    ModelOverlay([&](int x, int y, int sx, int sy) {
+      b.x = x, b.y = y, b.sx = sx, b.sy = sy;
+      ref::DrawTB(model, font, b);
+    });
+    EXPECT_TRUE(std::equal(model.px.begin(), model.px.end(), t.pixels));
+    const uint8_t* white = t.pixels + (8 * 640 + 9) * 4;
+    EXPECT_EQ(white[0] + white[1] + white[2], 3 * 255) << "a white stroke of the first D";
+  }
+  DBG_FreeFont();
+  DSP_ClearAll();
+  SYS_ReleaseBackBuffer();
+}
+
+TEST(DepthPalE2E, OverlayOnSixteenBitsGoesThroughTheSixteenBitFamily) { OverlayAtDepth(16); }
+TEST(DepthPalE2E, OverlayOnThirtyTwoBitsGoesThroughTheThirtyTwoBitFamily) { OverlayAtDepth(32); }
 
 }  // namespace
