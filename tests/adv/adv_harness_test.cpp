@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include "game/adv/avg.h"
@@ -17,6 +18,7 @@
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
 #include "tests/support/adv_harness.h"
+#include "tests/support/scr_fixture.h"
 #include "tools/mkbmp/mkbmp_write.h"
 
 namespace {
@@ -71,9 +73,11 @@ std::string PlayScene() {
     p.pixels.push_back((uint8_t)(255 - i));
   }
   std::vector<uint8_t> bmp = MKBMP_Write(p);
-  h.writeFile("grp/bg.bmp", std::string(bmp.begin(), bmp.end()));
-  h.writeGameScript("block 0\n waitframes 0\n PVarSet 3, 9\n CallBlock 40\n rand r4\n PVarSet 4, r4\n"
-                    "L: waitframes 1000\n goto L\n");
+  // The picture from the pictures' archive, the script from the scripts' archive.
+  h.writePak("grp.pak", {{"bg.bmp", std::string(bmp.begin(), bmp.end())}});
+  std::vector<uint8_t> script = ScrTest_Assemble(
+      "block 0\n waitframes 0\n PVarSet 3, 9\n CallBlock 40\n rand r4\n PVarSet 4, r4\nL: waitframes 1000\n goto L\n");
+  h.writePak("sdt.pak", {{"memo9999.sdt", std::string(script.begin(), script.end())}});
   g_LaterStandIn.sceneBuilder = BuildScene;
   g_SceneStandIn.tintUpdates = 4;
   h.start();
@@ -85,11 +89,14 @@ std::string PlayScene() {
   o << "--\n";
   for (const std::string& b : h.boxes()) o << b << "\n";
   o << "--\n";
+  std::set<uint64_t> pictures;
   for (const FakeFrame& f : FakeFrames()) {
     uint64_t sum = 1469598103934665603ull;
     for (uint8_t c : f.bgr) sum = (sum ^ c) * 1099511628211ull;
     o << f.width << "x" << f.height << " " << sum << "\n";
+    pictures.insert(sum);
   }
+  o << "pictures " << pictures.size() << "\n";
   o << "--\n" << h.sysFile().size() << " " << SAV_GetSysVar(3) << " " << SAV_GetSysVar(4) << "\n";
   return o.str();
 }
@@ -121,6 +128,8 @@ TEST(AdvHarness, SameSceneTwiceGivesTheSameRun) {
   ASSERT_FALSE(first.empty());
   EXPECT_NE(first.find("Script Call Error : ScriptBlock(40) Code None"), std::string::npos);
   EXPECT_NE(first.find("SAV_ReadSave"), std::string::npos);
+  EXPECT_NE(first.find("\n643540 9 "), std::string::npos) << "the script ran: variable 3 set";
+  EXPECT_EQ(first.find("pictures 1\n"), std::string::npos) << "the loaded picture shows";
   EXPECT_EQ(first, second);
 }
 

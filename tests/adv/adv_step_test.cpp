@@ -39,8 +39,8 @@ const Names kStepNames = Cat({{"AVG_Step", "AVG_UpdateInput", "AVG_ResetScene", 
                                "AVG_RequestSubState", "DSP_FreeSlot", "SCR_StartGameScript"},
                               kPlayChain, kTail});
 
-// Trace of one step with the game state set to `state` before it, from
-// AVG_Step on, with the reset's inner calls left out.
+// The step's own calls in one step, from AVG_Step on, with the reset's
+// inner calls left out.
 Names StepTrace(AdvHarness& h) {
   h.clearTrace();
   h.step(1);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 #include "game/adv/sav.h"
@@ -34,11 +33,6 @@ void Restart() {
   g_PendingText = -1;
   SAV_ResetFileState();
   LoadAll();
-}
-
-uint64_t Inode(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 ? (uint64_t)st.st_ino : 0;
 }
 
 bool LogHas(const std::string& text) {
@@ -244,7 +238,9 @@ TEST_F(SysFile, ShortFilesGrowPartByPartAndALongerOneKeepsItsTail) {
       EXPECT_EQ(f.substr(start, end - start), expect) << r.size << " part ending " << end;
       start = end;
     }
-    if (r.size > 643540) EXPECT_EQ(f.substr(643540), content.substr(643540)) << "the tail is kept";
+    if (r.size > 643540) {
+      EXPECT_EQ(f.substr(643540), content.substr(643540)) << "the tail is kept";
+    }
     // A change in place keeps the size.
     SAV_SetSysVar(3, 3);
     EXPECT_EQ(FilTest_Read("Sys.sav").size(), f.size());

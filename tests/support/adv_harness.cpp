@@ -13,6 +13,7 @@
 #include "game/script/scr.h"
 #include "game/shell/cfg.h"
 #include "game/shell/fil.h"
+#include "game/shell/fil_pak_build.h"
 #include "game/shell/inp.h"
 #include "game/shell/sys_main.h"
 #include "game/shell/sys_pacer.h"
@@ -86,6 +87,22 @@ void AdvHarness::writeFile(const std::string& relative, const std::string& bytes
   std::ofstream f(full, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), (std::streamsize)bytes.size());
   ASSERT_TRUE(f.good()) << full;
+}
+
+void AdvHarness::writeBmp(const std::string& relative, const MkBmpPicture& picture) {
+  std::vector<uint8_t> bytes = MKBMP_Write(picture);
+  writeFile(relative, std::string(bytes.begin(), bytes.end()));
+}
+
+void AdvHarness::writePak(const std::string& relative, const std::vector<std::pair<std::string, std::string>>& members) {
+  std::vector<PakMember> list;
+  for (const auto& m : members)
+    list.push_back(PakMember{m.first.c_str(), reinterpret_cast<const uint8_t*>(m.second.data()), (uint32_t)m.second.size()});
+  uint32_t length = 0;
+  uint8_t* image = FIL_BuildPak(list.data(), (uint32_t)list.size(), FIL_PAK_FAULT_NONE, &length);
+  ASSERT_NE(image, nullptr) << relative;
+  writeFile(relative, std::string(reinterpret_cast<char*>(image), length));
+  free(image);
 }
 
 void AdvHarness::writeScript(const std::string& name, const std::string& source) {

@@ -12,6 +12,7 @@
 #include "game/adv/avg.h"
 #include "game/adv/sav.h"
 #include "platform/fake/fake_file.h"
+#include "tools/mkbmp/mkbmp_write.h"
 
 class AdvHarness {
  public:
@@ -29,6 +30,10 @@ class AdvHarness {
   void writeFile(const std::string& relative, const std::string& bytes);
   // Assembles the source into "sdt/<name>" (fails the test on an error).
   void writeScript(const std::string& name, const std::string& source);
+  // A BMP picture written by the project's BMP writer.
+  void writeBmp(const std::string& relative, const MkBmpPicture& picture);
+  // An archive ("grp.pak", "sdt.pak", ...) of (member name, bytes) pairs.
+  void writePak(const std::string& relative, const std::vector<std::pair<std::string, std::string>>& members);
   // The game script "sdt/memo9999.sdt".
   void writeGameScript(const std::string& source) { writeScript("memo9999.sdt", source); }
   // Links the files of a given data folder (the demo's) into this one, in
