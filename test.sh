@@ -12,7 +12,7 @@ cmake -S . -B build-test -G Ninja -DGAME_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithD
 cmake --build build-test -j "$JOBS"
 ctest --test-dir build-test -j "$JOBS" --output-on-failure --timeout 300
 # ThreadSanitizer over the threaded suites (their names end in "Threads").
-TSAN_TARGETS=(test_platform)
+TSAN_TARGETS=(test_platform test_bgmlink)
 [ -d tests/sound ] && TSAN_TARGETS+=(test_sound)
 cmake -S . -B build-tsan -G Ninja -DGAME_TSAN=ON -DGAME_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-tsan -j "$JOBS" --target "${TSAN_TARGETS[@]}"

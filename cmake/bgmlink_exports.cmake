@@ -39,25 +39,11 @@ configure_file(${BGMLINK_TWIN_SCRIPT}.new ${BGMLINK_TWIN_SCRIPT} COPYONLY)
 # What the music library and the stand-in system library (platform/winmm)
 # take from the program: every program that links the music library keeps
 # these, whichever archive of the platform defines them (the libraries' own
-# references come too late on a link line to pull archive members). A test
-# checks this list against the undefined references of both libraries.
-set(BGMLINK_PROGRAM_SERVICES
-  PLT_GetTicks PLT_MmioOpen PLT_MmioClose PLT_MmioRead PLT_MmioSeek PLT_MmioDescend PLT_MmioAscend
-  PLT_MmioGetInfo PLT_MmioSetInfo PLT_MmioAdvance PLT_WinmmNote PLT_WinmmMixerGetNumDevs PLT_WinmmMixerOpen
-  PLT_WinmmMixerClose PLT_WinmmMixerGetDevCaps PLT_WinmmMixerGetLineInfo PLT_WinmmMixerGetLineControls
-  PLT_WinmmMixerGetControlDetails PLT_WinmmMixerSetControlDetails PLT_WinmmMciSendCommand
-  PLT_WinmmMciSendString PLT_WinmmMciGetDeviceID PLT_WinmmRecordsCalls
-  _Z14PLT_ListFolderPKcPSt6vectorI14PltFolderEntrySaIS2_EE
-  _Z14PLT_MessageBoxP12PltWindowRecPKcS2_j
-  _Z15PLT_ResolvePathPKcPNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE
-  _Z17PLT_Cp932FromUtf8B5cxx11PKc
-  _Z17PLT_Utf8FromCp932B5cxx11PKcm
-  _Z18PLT_GetWow64FolderPNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE
-  _Z20PLT_GetLibraryFolderPKvPNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE)
-set(BGMLINK_KEEP_OPTIONS "")
-foreach(_s ${BGMLINK_PROGRAM_SERVICES})
-  list(APPEND BGMLINK_KEEP_OPTIONS "LINKER:--undefined=${_s}")
-endforeach()
-string(REPLACE ";" "\n" _bgm_keep "${BGMLINK_PROGRAM_SERVICES}")
-file(WRITE ${CMAKE_BINARY_DIR}/bgmlink_keep.txt.new "${_bgm_keep}\n")
-configure_file(${CMAKE_BINARY_DIR}/bgmlink_keep.txt.new ${CMAKE_BINARY_DIR}/bgmlink_keep.txt COPYONLY)
+# references come too late on a link line to pull archive members). The
+# list is the two libraries' undefined PLT_ references, written after each
+# of them links (scripts/bgmlink_keep.sh) as linker options.
+set(BGMLINK_KEEP_FILE ${CMAKE_BINARY_DIR}/bgmlink_keep.rsp)
+if(NOT EXISTS ${BGMLINK_KEEP_FILE})
+  file(WRITE ${BGMLINK_KEEP_FILE} "")
+endif()
+set(BGMLINK_KEEP_OPTIONS "@${BGMLINK_KEEP_FILE}")

@@ -101,3 +101,12 @@ void FakeMixerFailOpen(uint32_t code);
 void FakeMixerDropLine(int line, bool on);
 void FakeMixerDisableControl(int line, bool on);
 void FakeMixerFailLineId(uint32_t code);
+
+// ---- the audio session (platform/plt_audio.h) -----------------------------------
+#include "platform/plt_audio.h"
+// From now on the step gives code instead of acting (0: acts again).
+void FakeAudioFail(PltAudioStep step, HRESULT code);
+// The device period in 100-ns units (10 ms by default).
+void FakeAudioSetPeriod(int64_t period);
+// The session ids given to client initialisations, in order.
+std::vector<PltGuid> FakeAudioSessions();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include "platform/common/plt_audio_host.h"
 #include "platform/common/plt_sound_host.h"
 #include "platform/fake/fake_control.h"
 #include "platform/plt_clock.h"
@@ -44,10 +45,14 @@ uint32_t fake_Render(uint32_t frames) {
       std::lock_guard<std::mutex> g(s_CaptureLock);
       if (!s_Open) break;
     }
-    chunk.resize((size_t)std::min<uint32_t>(frames - done, 4096) * 4);
+    // Streams pushed by the music library are waited for (bounded) until
+    // they hold what this pass takes, so captures never depend on
+    // scheduling.
+    const uint32_t pass = plt_AudioAwaitFeed(std::min<uint32_t>(frames - done, 4096), plt_MixerFormat().rate, 2000);
+    chunk.resize((size_t)pass * 4);
     events.clear();
     PltMixFormat f;
-    uint32_t n = plt_MixerRender(chunk.data(), frames - done, &events, &f);
+    uint32_t n = plt_MixerRender(chunk.data(), pass, &events, &f);
     if (n == 0) break;
     {
       std::lock_guard<std::mutex> g(s_CaptureLock);

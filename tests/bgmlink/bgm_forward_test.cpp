@@ -220,20 +220,4 @@ TEST(BgmExports, TheGameNeedsTheMusicLibraryNotTheSystemOne) {
   EXPECT_EQ(dyn.find("winmm"), std::string::npos) << dyn;
 }
 
-TEST(BgmExports, ProgramsKeepWhatTheLibrariesTakeFromThem) {
-  const std::set<std::string> keep = Lines(BgmTest_Output("cat '" + std::string(TEST_BINARY_DIR) + "/bgmlink_keep.txt'"));
-  for (const char* lib : {"libbgmlink.so", "winmm.so"}) {
-    std::istringstream in(
-        BgmTest_Output(std::string("nm -D --undefined-only '") + TEST_BINARY_DIR + "/" + lib + "' | awk '{print $2}'"));
-    std::string name;
-    int seen = 0;
-    while (in >> name) {
-      if (name.find("PLT_") == std::string::npos) continue;
-      ++seen;
-      EXPECT_EQ(keep.count(name), 1u) << lib << " takes " << name;
-    }
-    EXPECT_GT(seen, 0) << lib;
-  }
-}
-
 }  // namespace
