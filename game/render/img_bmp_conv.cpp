@@ -1,8 +1,8 @@
 // Conversions of BMP pixel data into the four image records. Each reads
 // from byte 54 of the file (`avail` bytes are there) and writes a record
 // whose size and pixel block are already set; rows come out top-down.
-// A read past the end of the file yields zero bytes, so a short file loads
-// with its missing part black.
+// The loaders refuse a file too short for its pixel data; the conversions
+// read no byte past the end all the same (a read there yields zero bytes).
 #include <cstdlib>
 #include <cstring>
 #include "game/render/render.h"

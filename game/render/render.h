@@ -107,6 +107,10 @@ int IMG_ConvBmp8_B(ImageB* img, const uint8_t* data, size_t avail, int bottomUp,
 
 // Largest width or height a picture may have; larger ones are refused.
 constexpr int IMG_MAX_SIDE = 16384;
+// Most pixels a loaded picture may have (64 MiB as a 32-bit record); the
+// game's largest pictures (640 x 960 backgrounds, the 200 x 768 title
+// strip) are far below it.
+constexpr int64_t IMG_MAX_PIXELS = 4096 * 4096;
 
 // ---- tone curves ------------------------------------------------------------
 

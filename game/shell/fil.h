@@ -17,12 +17,14 @@ extern uint8_t g_LzssRing[4096];
 // failure the box "ファイルが開けません[%s,%s]" (or "[%s]" without a folder)
 // and 0. A name that is absolute or climbs out with ".." is refused.
 uint32_t FIL_LoadFile(const char* folder, const char* name, uint8_t** out);
-// Non-zero when the resource exists: the 1-based directory index of a
-// member of "folder.pak" or "pak\folder.pak" (tested first), 1 for a loose
-// file.
+// Non-zero exactly when FIL_LoadFile gives data for the resource: the
+// 1-based directory index of a member of "folder.pak" or "pak\folder.pak"
+// (tested first) whose entry and block head are sound, 1 for a loose file
+// that is not empty.
 int FIL_ResourceExists(const char* folder, const char* name);
 // 1-based index of the first good entry of that name (any case), 0 when
-// none or no archive.
+// none, no archive, or the entry's member would not load (its declared size
+// out of its stream's reach, or a stream that gives nothing).
 int FIL_FindInPak(const char* pak, const char* name);
 // Bytes decoded (never more than the buffer holds), 0 when the member is
 // absent or broken; out is set only when the count is not 0. A member
@@ -35,7 +37,8 @@ uint32_t FIL_DecodeLzss(uint8_t* dst, uint32_t capacity, const uint8_t* src, uin
 uint32_t FIL_ReadWhole(const char* path, uint8_t** out);
 // Bytes read from the start of the file (0 when it does not open).
 uint32_t FIL_ReadHead(const char* path, void* buffer, uint32_t length);
-// Bytes read from the offset (0 when it does not open or is shorter).
+// Bytes read from the offset, fewer when the file ends first (0 when it
+// does not open or the offset lies at or past its end).
 uint32_t FIL_ReadAt(const char* path, void* buffer, uint32_t offset, uint32_t length);
 // Bytes written; the file is replaced atomically (0 when it cannot be
 // written, or exists read-only).

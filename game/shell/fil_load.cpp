@@ -46,16 +46,28 @@ uint32_t FIL_LoadFile(const char* folder, const char* name, uint8_t** out) {
   return 0;
 }
 
+// A loose file FIL_ReadWhole gives data for: one that opens, not empty and
+// not beyond a 32-bit size.
+static int fil_LooseLoadable(const char* path) {
+  PltFileId id;
+  int fd = PLT_OpenRead(path, &id);
+  if (fd < 0) return 0;
+  PLT_Close(fd);
+  return id.size > 0 && id.size <= 0xFFFFFFFFull ? 1 : 0;
+}
+
+// Answers as FIL_LoadFile would: non-zero exactly for what it gives data
+// for (a member passes the same check of its entry and block head).
 int FIL_ResourceExists(const char* folder, const char* name) {
   if (!name) return 0;
   char path[1024];
-  if (!folder) return fil_Format(path, "%s", name) ? FIL_FileExists(path) : 0;
+  if (!folder) return fil_Format(path, "%s", name) ? fil_LooseLoadable(path) : 0;
   if (!fil_NameAllowed(name)) return 0;
   int r = 0;
   if (fil_Format(path, "%s.pak", folder)) r = FIL_FindInPak(path, name);
   if (r) return r;
   if (fil_Format(path, "pak\\%s.pak", folder)) r = FIL_FindInPak(path, name);
   if (r) return r;
-  if (fil_Format(path, "%s\\%s", folder, name)) r = FIL_FileExists(path);
+  if (fil_Format(path, "%s\\%s", folder, name)) r = fil_LooseLoadable(path);
   return r;
 }

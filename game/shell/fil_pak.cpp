@@ -156,18 +156,42 @@ uint32_t FIL_FindInDirectory(const PakCacheSlot* slot, const char* name) {
   }
 }
 
+// Most bytes a stream of the given length can decode to, rounded up to
+// whole groups: each flag byte governs at most 16 further bytes, which give
+// at most 8 matches of 18.
+static uint64_t fil_MaxDecoded(uint32_t streamLength) { return ((uint64_t)streamLength + 16) / 17 * 144; }
+
+enum { FIL_MEMBER_OK = 0, FIL_MEMBER_UNREADABLE = 1, FIL_MEMBER_BAD_SIZE = 2 };
+
+// The one check of a member before it counts as present: its block's head
+// is read and its declared size must be one its stream can reach (not 0);
+// the stream's first item must be whole, so a member that passes decodes to
+// at least one byte. Entries whose name or range is broken never reach here
+// (they are not in the index). *declared receives the declared size.
+static int fil_CheckMember(int fd, const PakDirEntry& e, uint32_t* declared) {
+  uint8_t head[11] = {};
+  size_t want = e.stored < sizeof head ? e.stored : sizeof head;
+  if (PLT_ReadAt(fd, head, want, e.offset) != want) return FIL_MEMBER_UNREADABLE;
+  *declared = fil_Le32(head + 4);
+  uint32_t streamLength = e.stored - 8;
+  if (*declared == 0 || *declared > fil_MaxDecoded(streamLength)) return FIL_MEMBER_BAD_SIZE;
+  // A literal needs the flag byte and one more, a match two more.
+  bool literal = streamLength >= 1 && (head[8] & 1);
+  if (streamLength < (literal ? 2u : 3u)) return FIL_MEMBER_BAD_SIZE;
+  return FIL_MEMBER_OK;
+}
+
 int FIL_FindInPak(const char* pak, const char* name) {
   PltFileId id;
   int fd = PLT_OpenRead(pak, &id);
   if (fd < 0) return 0;
   PakCacheSlot* slot = FIL_GetPakDirectory(fd, id, pak);
+  uint32_t at = FIL_FindInDirectory(slot, name);
+  uint32_t declared = 0;
+  if (at && fil_CheckMember(fd, slot->entries[at - 1], &declared) != FIL_MEMBER_OK) at = 0;
   PLT_Close(fd);
-  return (int)FIL_FindInDirectory(slot, name);
+  return (int)at;
 }
-
-// Most bytes a stream of the given length can decode to: each flag byte
-// governs at most 16 further bytes, which give at most 8 matches of 18.
-static uint64_t fil_MaxDecoded(uint32_t streamLength) { return ((uint64_t)streamLength + 16) / 17 * 144; }
 
 uint32_t FIL_LoadFromPak(const char* pak, const char* name, uint8_t** out) {
   PltFileId id;
@@ -180,7 +204,16 @@ uint32_t FIL_LoadFromPak(const char* pak, const char* name, uint8_t** out) {
     return 0;
   }
   PakDirEntry e = slot->entries[at - 1];
-  uint8_t* block = static_cast<uint8_t*>(malloc(e.stored));
+  uint32_t decoded = 0;
+  int check = fil_CheckMember(fd, e, &decoded);
+  if (check == FIL_MEMBER_BAD_SIZE) {
+    // A declared size that no stream of this length can reach (or none at
+    // all), or a stream that gives nothing: the member counts as absent.
+    PLT_Close(fd);
+    DBG_Log(SJ("アーカイブのメンバーの展開サイズが不正です[%s:%s]\n"), pak, e.name);
+    return 0;
+  }
+  uint8_t* block = check == FIL_MEMBER_OK ? static_cast<uint8_t*>(malloc(e.stored)) : nullptr;
   if (!block || PLT_ReadAt(fd, block, e.stored, e.offset) != e.stored) {
     free(block);
     PLT_Close(fd);
@@ -188,15 +221,7 @@ uint32_t FIL_LoadFromPak(const char* pak, const char* name, uint8_t** out) {
     return 0;
   }
   PLT_Close(fd);
-  uint32_t decoded = fil_Le32(block + 4);
   uint32_t streamLength = e.stored - 8;
-  if (decoded == 0 || decoded > fil_MaxDecoded(streamLength)) {
-    // A declared size that no stream of this length can reach (or none at
-    // all): the member counts as absent.
-    free(block);
-    DBG_Log(SJ("アーカイブのメンバーの展開サイズが不正です[%s:%s]\n"), pak, e.name);
-    return 0;
-  }
   uint8_t* buffer = static_cast<uint8_t*>(calloc(1, decoded));
   if (!buffer) {
     free(block);

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <csignal>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -64,28 +65,64 @@ pid_t StartGame(const std::string& dataDir, const std::string& base) {
   unsetenv("GAME_LOCK_DIR");
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  // Nothing of the test's own descriptors (a lock held by whoever runs
+  // the suite, say) reaches the game.
+  for (int fd = 3; fd < 1024; ++fd) close(fd);
   std::string exe = std::string(TEST_BINARY_DIR) + "/game";
   execl(exe.c_str(), "game", (char*)nullptr);
   _exit(127);
 }
 
+// Ends the game when the test returns early (a failed assertion), so that
+// no copy is left running after the test.
+struct Reaper {
+  pid_t pid;
+  ~Reaper() {
+    if (pid <= 0) return;
+    int status;
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+  }
+};
+
+// The frame file once the dummy driver has written it whole (its size
+// field reached), "" when it never is within ms.
+std::string WholeFrame(const std::string& path, int ms) {
+  std::string bmp;
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    bmp = ReadFile(path);
+    if (bmp.size() >= 26) {
+      uint32_t size;
+      memcpy(&size, &bmp[2], 4);
+      if (bmp.size() >= size) return bmp;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < until);
+  return bmp;
+}
+
 // Waits up to ms for the process; its exit status, or -1 on timeout.
 int WaitFor(pid_t pid, int ms) {
-  for (int t = 0; t < ms; t += 10) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
     int status = 0;
     pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  } while (std::chrono::steady_clock::now() < until);
   return -1;
 }
 
 template <class F>
 bool Eventually(int ms, F cond) {
-  for (int t = 0; t < ms; t += 20) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
     if (cond()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  } while (std::chrono::steady_clock::now() < until);
   return cond();
 }
 
@@ -96,6 +133,7 @@ TEST(Game, RunsPresentsRefusesASecondCopyAndEndsOnSigterm) {
     ASSERT_EQ(mkdir(d.c_str(), 0700), 0) << d;
   pid_t game = StartGame(data, base.path);
   ASSERT_GT(game, 0);
+  Reaper reapGame{game};
 
   std::string log;
   EXPECT_TRUE(Eventually(20000, [&] {
@@ -112,7 +150,7 @@ TEST(Game, RunsPresentsRefusesASecondCopyAndEndsOnSigterm) {
   // saved).
   std::vector<std::string> frames = Frames(data);
   ASSERT_FALSE(frames.empty());
-  std::string bmp = ReadFile(data + "/" + frames[0]);
+  std::string bmp = WholeFrame(data + "/" + frames[0], 20000);
   ASSERT_GE(bmp.size(), 26u);
   int32_t w, h;
   memcpy(&w, &bmp[18], 4);
@@ -122,14 +160,15 @@ TEST(Game, RunsPresentsRefusesASecondCopyAndEndsOnSigterm) {
 
   // A second copy ends at once with exit code 0 and shows nothing.
   pid_t second = StartGame(other, base.path);
-  EXPECT_EQ(WaitFor(second, 10000), 0);
+  Reaper reapSecond{second};
+  EXPECT_EQ(WaitFor(second, 30000), 0);
   EXPECT_TRUE(Frames(other).empty());
   EXPECT_EQ(ReadFile(other + "/err/debug.txt"), "");
 
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(kill(game, SIGTERM), 0);
-  int code = WaitFor(game, 10000);
-  if (code == -1) kill(game, SIGKILL), waitpid(game, nullptr, 0);
+  // The leak check at exit can take a while on a busy machine.
+  int code = WaitFor(game, 60000);
   EXPECT_EQ(code, 0);
   auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(took, 5000);

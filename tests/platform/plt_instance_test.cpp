@@ -1,8 +1,11 @@
 // The single-instance lock file.
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <csignal>
+#include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,16 +80,31 @@ TEST(InstanceLock, CloseOnExec) {
   int status = 0;
   waitpid(holder, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  // Until its exec the forked program still shares the descriptor.
-  std::string comm = "/proc/" + std::to_string(sleeper) + "/comm";
-  // Bounded at 10 s: on a loaded machine the exec can take seconds.
-  for (int i = 0; i < 1000; ++i) {
-    std::ifstream f(comm);
-    std::string name;
+  // Until its exec the forked program still shares the descriptor; the
+  // exec names the program first and closes the descriptors after, so the
+  // wait is for both (a descriptor that is not close-on-exec stays open
+  // and the acquire below fails).
+  const std::string proc = "/proc/" + std::to_string(sleeper);
+  auto holdsLockFile = [&] {
+    DIR* d = opendir((proc + "/fd").c_str());
+    if (!d) return false;
+    bool held = false;
+    while (dirent* e = readdir(d)) {
+      char target[4096];
+      ssize_t n = readlink((proc + "/fd/" + e->d_name).c_str(), target, sizeof target - 1);
+      if (n > 0 && std::string(target, (size_t)n).rfind(dir, 0) == 0) held = true;
+    }
+    closedir(d);
+    return held;
+  };
+  std::string name;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < until; usleep(10000)) {
+    std::ifstream f(proc + "/comm");
     std::getline(f, name);
-    if (name == "sleep") break;
-    usleep(10000);
+    if (name == "sleep" && !holdsLockFile()) break;
   }
+  ASSERT_EQ(name, "sleep") << "the forked program never ran";
   PltInstanceLock* b = PLT_AcquireInstanceLock("SETSURIN");
   EXPECT_NE(b, nullptr);
   PLT_ReleaseInstanceLock(b);

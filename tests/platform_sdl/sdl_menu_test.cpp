@@ -89,24 +89,32 @@ TEST(SdlShell, OpenerGetsOneArgumentIsNotWaitedForAndIsReaped) {
   char tmpl[] = "/tmp/sdlshell-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   std::string dir = tmpl;
-  // A stand-in opener that records its arguments after a pause.
+  // A stand-in opener that records its arguments once the test opens its
+  // gate (or after 20 s): an opener that was waited for would never return.
   std::string opener = dir + "/xdg-open";
   {
     std::ofstream f(opener);
-    f << "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"" << dir << "/args\"\n";
+    f << "#!/bin/sh\nn=0\nwhile [ ! -e \"" << dir << "/gate\" ] && [ $n -lt 400 ]; do sleep 0.05; n=$((n+1)); done\n"
+      << "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"" << dir << "/args.tmp\"\n"
+      << "mv \"" << dir << "/args.tmp\" \"" << dir << "/args\"\n";
   }
   chmod(opener.c_str(), 0755);
   std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
-  uint32_t start = SDL_GetTicks();
   EXPECT_EQ(PLT_ShellOpen("https://example.org/a b;echo x"), 1);
-  EXPECT_LT(SDL_GetTicks() - start, 250u) << "the opener is not waited for";
-  std::string args;
-  for (int i = 0; i < 100 && (args = ReadAll(dir + "/args")).empty(); ++i) usleep(20000);
+  EXPECT_TRUE(ReadAll(dir + "/args").empty()) << "the opener is not waited for";
+  std::ofstream(dir + "/gate").put('1');
+  auto waitArgs = [&] {
+    std::string got;
+    for (uint32_t t0 = SDL_GetTicks(); (got = ReadAll(dir + "/args")).empty() && SDL_GetTicks() - t0 < 20000;)
+      usleep(20000);
+    return got;
+  };
+  std::string args = waitArgs();
   EXPECT_EQ(args, "[https://example.org/a b;echo x]\n");
   // The child is reaped: no child of ours is left to wait for.
   int left = 0;
-  for (int i = 0; i < 100; ++i) {
+  for (uint32_t t0 = SDL_GetTicks(); SDL_GetTicks() - t0 < 20000;) {
     errno = 0;
     left = waitpid(-1, nullptr, WNOHANG);
     if (left < 0 && errno == ECHILD) break;
@@ -116,7 +124,7 @@ TEST(SdlShell, OpenerGetsOneArgumentIsNotWaitedForAndIsReaped) {
   // A file path of the game's form: "\" separates names.
   unlink((dir + "/args").c_str());
   EXPECT_EQ(PLT_ShellOpen("help\\none.html"), 1);
-  for (int i = 0; i < 100 && (args = ReadAll(dir + "/args")).empty(); ++i) usleep(20000);
+  args = waitArgs();
   EXPECT_EQ(args, "[help/none.html]\n");
   EXPECT_EQ(PLT_ShellOpen(""), 0);
   setenv("PATH", oldPath.c_str(), 1);

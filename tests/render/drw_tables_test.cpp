@@ -217,4 +217,20 @@ TEST(HighColorFormat, Is555) {
   EXPECT_EQ(g_HighColorFormat.maskRB, 0x00007C1Fu);
 }
 
+
+// The two fixed tables the drawing rules write out, word for word, against
+// the reference model's own copies.
+TEST(FixedTables, DitherWordsAndSineTableAreTheRulesValues) {
+  for (int k = 0; k <= 16; k++) EXPECT_EQ(g_DitherMasks[k], ref::DitherMask(k)) << k;
+  // The model's copy is the table as written.
+  EXPECT_EQ(ref::DitherMask(1), 0x1000);
+  EXPECT_EQ(ref::DitherMask(8), 0x5A5A);
+  EXPECT_EQ(ref::DitherMask(15), 0xFFFE);
+  for (int i = 0; i < 256; i++) EXPECT_EQ(g_SineTable[i], ref::SineEntry(i)) << i;
+  EXPECT_EQ(ref::SineEntry(1), 100);
+  EXPECT_EQ(ref::SineEntry(64), 4096);
+  EXPECT_EQ(ref::SineEntry(129), -100);
+  EXPECT_EQ(ref::SineEntry(192), -4096);
+}
+
 }  // namespace

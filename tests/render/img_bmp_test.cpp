@@ -4,7 +4,10 @@
 // refusals and what they leave; broken files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -353,19 +356,29 @@ TEST_F(BmpTest, ImageDirectoryIsThePointerGiven) {
 
 // ---- broken files: the changes from the loading rules -------------------------
 
-TEST_F(BmpTest, ShortFilesLoadWithTheMissingPartBlack) {
+// A file too short for its pixel data would be read past its end: it is
+// refused before anything is allocated, the record left empty.
+TEST_F(BmpTest, ShortFilesAreRefusedBeforeAllocation) {
   MkBmpPicture p = MKBMP_Pattern(24, 5, 4, 12);
   std::vector<uint8_t> full = MKBMP_Write(p);
   p.truncateTo = 54 + 16 + 5;  // one padded row of 16 bytes and five more
   Put("short.bmp", MKBMP_Write(p));
-  ImageF f = {};
-  ASSERT_EQ(IMG_LoadBmp_F("short.bmp", &f), 1);
-  // File row 0 is record row 3; five bytes of file row 1 reach record row 2.
-  EXPECT_EQ(memcmp(f.pixels + 3 * 15, full.data() + 54, 15), 0);
-  EXPECT_EQ(memcmp(f.pixels + 2 * 15, full.data() + 54 + 16, 5), 0);
-  for (int i = 2 * 15 + 5; i < 3 * 15; i++) EXPECT_EQ(f.pixels[i], 0);
-  for (int i = 0; i < 2 * 15; i++) EXPECT_EQ(f.pixels[i], 0);
-  IMG_Free_T(&f);
+  for (Loader l : {kT, kF, kH}) {
+    size_t logs = FakeLogLines().size();
+    Loaded got = Load(l, "short.bmp");
+    EXPECT_EQ(got.result, 0) << kLoaderName[l];
+    EXPECT_TRUE(got.pixelsNull);
+    EXPECT_EQ(got.width, 0);
+    EXPECT_EQ(got.height, 0);
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{BitsBox("short.bmp", 24)});
+    ASSERT_EQ(FakeLogLines().size(), logs + 1);
+    EXPECT_NE(FakeLogLines().back().find("[short.bmp](5 x 4, 24BIT"), std::string::npos) << FakeLogLines().back();
+  }
+
+  // Only the last row's padding missing: nothing past the pixels is read.
+  p.truncateTo = (int64_t)full.size() - 1;
+  Put("nopad.bmp", MKBMP_Write(p));
+  for (Loader l : {kT, kF, kH}) ExpectSame(Load(l, "nopad.bmp"), Expect(l, p));
   EXPECT_TRUE(NewBoxes().empty());
 
   // A file cut inside its header reads the missing fields as 0.
@@ -397,24 +410,114 @@ TEST_F(BmpTest, AbsurdSizesAreRefusedBeforeAllocation) {
     }
   }
   // The limit itself loads.
-  MkBmpPicture p = MKBMP_Pattern(8, 0, 0, 1);
-  p.forceSize = true;
-  p.forcedWidth = 16384;
-  p.forcedHeight = 1;
+  MkBmpPicture p = MKBMP_Pattern(8, 16384, 1, 1);
+  p.padIndexRows = true;
   Put("edge.bmp", MKBMP_Write(p));
   Loaded got = Load(kB, "edge.bmp");
   EXPECT_EQ(got.result, 1);
   EXPECT_EQ(got.width, 16384);
 }
 
+// Most memory this process has held (the high-water mark of its resident
+// set), in bytes.
+long PeakResident() {
+  struct rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss * 1024L;
+}
+
+// Headers that claim a picture far larger than their file (a 2.4 KB file
+// of 16384 x 16384), pictures past the pixel bound, and pixel data past
+// the end are refused quickly, allocating nothing large; the game's own
+// largest sizes and the bound itself load as before.
+TEST_F(BmpTest, PictureSizesAgainstThePixelBoundAndTheFile) {
+  const struct {
+    const char* what;
+    int bits;
+    int64_t w, h;  // in the header
+  } refused[] = {
+      {"16384 x 16384", 24, 16384, 16384},
+      {"one column past the bound", 24, 4097, 4096},
+      {"one row past the bound", 8, 4096, 4097},
+      {"the bound with its data missing", 8, 4096, 4096},
+      {"width x height past 32 bits", 24, 65536, 65537},
+      {"640 x 960 with its data missing", 24, 640, 960},
+      {"16384 x 16384 top-down", 32, 16384, -16384},
+  };
+  const long before = PeakResident();
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    MkBmpPicture p = MKBMP_Pattern(c.bits, 20, 20, 3);  // a 1.2 to 2.4 KB file
+    p.forceSize = true;
+    p.forcedWidth = (int32_t)c.w;
+    p.forcedHeight = (int32_t)c.h;
+    Put("claim.bmp", MKBMP_Write(p));
+    for (Loader l : {kT, kF, kH, kB}) {
+      if ((l == kB && c.bits != 8) || (l == kF && c.bits == 32)) continue;  // the bit-count refusals
+      size_t logs = FakeLogLines().size();
+      auto start = std::chrono::steady_clock::now();
+      Loaded got = Load(l, "claim.bmp");
+      auto took = std::chrono::steady_clock::now() - start;
+      EXPECT_LT(took, std::chrono::milliseconds(100)) << kLoaderName[l];
+      EXPECT_EQ(got.result, 0) << kLoaderName[l];
+      EXPECT_TRUE(got.pixelsNull) << kLoaderName[l];
+      EXPECT_EQ(NewBoxes(), std::vector<std::string>{BitsBox("claim.bmp", c.bits)}) << kLoaderName[l];
+      ASSERT_EQ(FakeLogLines().size(), logs + 1) << kLoaderName[l];
+      std::string size = std::to_string(c.w) + " x " + std::to_string(c.h);
+      EXPECT_NE(FakeLogLines().back().find(size), std::string::npos) << FakeLogLines().back();
+    }
+  }
+  // Nothing near the size of any claimed picture was ever held.
+  EXPECT_LT(PeakResident() - before, 32L << 20);
+
+  const struct {
+    const char* what;
+    int bits;
+    int w, h;
+    std::vector<Loader> loaders;
+  } loaded[] = {
+      {"640 x 960", 24, 640, 960, {kT, kF, kH}},
+      {"the 200 x 768 strip", 32, 200, 768, {kT, kH}},
+      {"the bound", 8, 4096, 4096, {kB}},
+  };
+  for (const auto& c : loaded) {
+    SCOPED_TRACE(c.what);
+    MkBmpPicture p = MKBMP_Pattern(c.bits, c.w, c.h, 7);
+    Put("big.bmp", MKBMP_Write(p));
+    for (Loader l : c.loaders) {
+      Loaded got = Load(l, "big.bmp");
+      EXPECT_EQ(got.result, 1) << kLoaderName[l];
+      EXPECT_EQ(got.width, c.w);
+      EXPECT_EQ(got.height, c.h);
+      if (c.w * c.h <= 640 * 960) {
+        ExpectSame(got, Expect(l, p));
+      } else {
+        EXPECT_TRUE(got.pixels == p.pixels) << "the bound's indices";
+      }
+    }
+    EXPECT_TRUE(NewBoxes().empty());
+  }
+}
+
 TEST_F(BmpTest, OddPixelOffsetsReadNothingOutsideTheFile) {
   MkBmpPicture p = MKBMP_Pattern(8, 4, 4, 2, 256, true);
-  for (int64_t off : {0LL, 53LL, 0xFFFFFFFFLL, 0x80000000LL, 54LL + 1021}) {
+  for (int64_t off : {0LL, 53LL, 54LL + 1021}) {
     p.forceOffBits = off;
     Put("off.bmp", MKBMP_Write(p));
     for (Loader l : {kT, kF, kH, kB}) {
       Loaded got = Load(l, "off.bmp");
       EXPECT_EQ(got.result, 1) << off;
+    }
+  }
+  // Offsets that put the indices past the end of the file are refused.
+  for (int64_t off : {0xFFFFFFFFLL, 0x80000000LL, 54LL + 1024 + 32 + 1}) {
+    p.forceOffBits = off;
+    Put("off.bmp", MKBMP_Write(p));
+    for (Loader l : {kT, kF, kH, kB}) {
+      Loaded got = Load(l, "off.bmp");
+      EXPECT_EQ(got.result, 0) << off;
+      EXPECT_TRUE(got.pixelsNull) << off;
+      EXPECT_EQ(NewBoxes(), std::vector<std::string>{BitsBox("off.bmp", 8)}) << off;
     }
   }
   // A pixel offset below 54 gives an empty colour table: every pixel black.

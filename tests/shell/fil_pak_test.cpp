@@ -251,3 +251,121 @@ TEST_F(PakLookup, ArchiveMadeByTheTool) {
 }
 
 }  // namespace
+
+namespace {
+
+// One broken field of the first member at a time: the exists-test answers
+// exactly as the load does, and the boxes are those of the load alone.
+TEST_F(PakLookup, ExistsAnswersAsTheLoadDoesForEveryBrokenField) {
+  const std::string first = FilTest_Text(3000, 11);
+  FilTest_WritePak("bad.pak", {{"first.bmp", first}, {"second.bmp", "second member"}});
+  const std::string good = FilTest_Read("bad.pak");
+  auto get32 = [&](size_t at) {
+    return (uint32_t)(uint8_t)good[at] | (uint32_t)(uint8_t)good[at + 1] << 8 |
+           (uint32_t)(uint8_t)good[at + 2] << 16 | (uint32_t)(uint8_t)good[at + 3] << 24;
+  };
+  const size_t kEntry = 8;  // the first directory entry
+  const uint32_t offset = get32(kEntry + 24), stored = get32(kEntry + 28);
+  const uint32_t real = get32(offset + 4);
+  ASSERT_EQ(real, first.size());
+  ASSERT_LT(stored * 3, real);
+  enum Field { kNone, kDeclared, kStored, kOffset, kCount, kName };
+  const char* const kRefused = "ファイルが開けません[bad,first.bmp]";
+  const char* const kMismatch = "デコーディングサイズと、確保バッファサイズが同一ではありません。[first.bmp]";
+  const struct {
+    const char* what;
+    Field field;
+    uint32_t value;
+    bool loads;
+    const char* box;  // the last box shown, or nullptr for none
+  } cases[] = {
+      {"sound", kNone, 0, true, nullptr},
+      {"declared 0", kDeclared, 0, false, kRefused},
+      {"declared a byte short", kDeclared, real - 1, true, kMismatch},
+      {"declared a byte long", kDeclared, real + 1, true, kMismatch},
+      // This text packs to far less than a third of its size: twice the
+      // size is out of its stream's reach.
+      {"declared twice the size", kDeclared, real * 2, false, kRefused},
+      {"declared 100 more", kDeclared, real + 100, true, kMismatch},
+      {"declared 2^24-1", kDeclared, 0xFFFFFFu, false, kRefused},
+      {"declared 2^31-1", kDeclared, 0x7FFFFFFFu, false, kRefused},
+      {"declared 2^32-1", kDeclared, 0xFFFFFFFFu, false, kRefused},
+      {"stored 0", kStored, 0, false, kRefused},
+      {"stored 8", kStored, 8, false, kRefused},
+      {"stored 9", kStored, 9, false, kRefused},
+      {"stored past the end", kStored, (uint32_t)good.size(), false, kRefused},
+      {"offset 4", kOffset, 4, false, kRefused},
+      {"offset 8", kOffset, 8, false, kRefused},
+      {"offset a byte early", kOffset, offset - 1, false, kRefused},
+      {"offset a byte late", kOffset, offset + 1, false, kRefused},
+      {"entry past the file", kOffset, 0x7FFFFF00u, false, kRefused},
+      {"count past the file", kCount, 1000, false, kRefused},
+      {"name without terminator", kName, 0, false, kRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string pak = good;
+    auto put32 = [&](size_t at, uint32_t v) {
+      for (int k = 0; k < 4; ++k) pak[at + k] = (char)(v >> (8 * k));
+    };
+    if (c.field == kDeclared) put32(offset + 4, c.value);
+    if (c.field == kStored) put32(kEntry + 28, c.value);
+    if (c.field == kOffset) put32(kEntry + 24, c.value);
+    if (c.field == kCount) put32(4, c.value);
+    if (c.field == kName) memset(&pak[kEntry], 'x', 24);
+    FIL_ClearPakCache();
+    FilTest_Write("bad.pak", pak);
+    const size_t boxes = FakeBoxes().size();
+    int exists = FIL_ResourceExists("bad", "first.bmp");
+    EXPECT_EQ(FakeBoxes().size(), boxes) << "the exists-test shows nothing";
+    std::string got = Load("bad", "first.bmp");
+    EXPECT_EQ(exists != 0, !got.empty()) << "exists " << exists << ", loaded " << got.size() << " bytes";
+    EXPECT_EQ(!got.empty(), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(exists, 1);
+      size_t n = std::min(got.size(), first.size());
+      EXPECT_EQ(got.substr(0, n), first.substr(0, n));
+    }
+    if (c.box) {
+      ASSERT_EQ(FakeBoxes().size(), boxes + 1);
+      EXPECT_EQ(FakeBoxes().back().text, c.box);
+    } else {
+      EXPECT_EQ(FakeBoxes().size(), boxes);
+    }
+  }
+}
+
+// A stream too short to give a byte counts as absent in both calls; one
+// that gives its single byte loads.
+TEST_F(PakLookup, StreamsOfOneOrTwoBytes) {
+  const struct {
+    std::string stream;
+    uint32_t declared;
+    const char* loaded;  // "" when refused
+  } cases[] = {
+      {"\x01", 1, ""},         // a flag and nothing after it
+      {"\x01" "a", 1, "a"},    // one literal
+      {"\x00" "a", 1, ""},     // a match cut after its first byte
+      {"\x01" "a", 2, "a"},    // one byte more declared: decodes short (the box)
+      {"\x01" "a", 145, ""},   // out of any two-byte stream's reach
+      {std::string("\x00\x00\x00", 3), 3, "   "},  // one match of spaces from the ring
+  };
+  for (const auto& c : cases) {
+    std::string block(8, '\0');
+    for (int k = 0; k < 4; ++k) block[4 + k] = (char)(c.declared >> (8 * k));
+    block += c.stream;
+    std::string pak = "KCAP";
+    pak += std::string("\x01\0\0\0", 4);
+    std::string entry(32, '\0');
+    memcpy(&entry[0], "m.bin", 5);
+    uint32_t at = 8 + 32, size = (uint32_t)block.size();
+    for (int k = 0; k < 4; ++k) entry[24 + k] = (char)(at >> (8 * k)), entry[28 + k] = (char)(size >> (8 * k));
+    FIL_ClearPakCache();
+    FilTest_Write("tiny.pak", pak + entry + block);
+    std::string got = Load("tiny", "m.bin");
+    EXPECT_EQ(got, c.loaded) << testing::PrintToString(c.stream) << " declared " << c.declared;
+    EXPECT_EQ(FIL_ResourceExists("tiny", "m.bin"), got.empty() ? 0 : 1) << testing::PrintToString(c.stream);
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/support/ref_ft.h"
+#include "tests/support/ref_model.h"
 
 namespace ref {
 
@@ -43,8 +44,8 @@ struct Area {
 int Clip2(const Pic& dst, int pw1, int ph1, int pw2, int ph2, const Blit2& b, Area& a) {
   a = {b.x, b.y, b.sx, b.sy, b.sw, b.sh, b.s2x, b.s2y, b.s2w, b.s2h};
   if (b.clip == DRW_NO_CLIP) return 1;
-  return ClipRectS2(&a.x, &a.y, dst.w, dst.h, &a.sx, &a.sy, pw1, ph1, &a.w1, &a.h1, &a.s2x, &a.s2y, pw2, ph2, &a.w2,
-                    &a.h2, b.clip);
+  return ClipTwo(&a.x, &a.y, dst.w, dst.h, &a.sx, &a.sy, pw1, ph1, &a.w1, &a.h1, &a.s2x, &a.s2y, pw2, ph2, &a.w2, &a.h2,
+                 b.clip);
 }
 
 }  // namespace

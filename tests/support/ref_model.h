@@ -1,5 +1,7 @@
 // A plain reference model of the renderer, written straight from the
 // rules' prose: per-value and per-pixel functions with no lookup tables.
+// It uses the renderer's types and constants only, never one of its
+// functions or tables (a test of the suite checks the sources for that).
 // The renderer's tables, clippers, edge walkers and loaders must agree
 // with it exactly. Other parts of the model live in their own ref_*.h.
 #pragma once
@@ -21,6 +23,10 @@ int DodgeEntry(int d, int s);         // g_DodgeTable[d][s]
 uint32_t HighToTrue(uint16_t word);   // g_HighToTrueTable[word]
 uint16_t Pack555(int r, int g, int b);
 int Tone5(int level, int c);          // a 5-bit field toned by a level
+
+// ---- fixed tables, as the rules write them out ---------------------------------
+uint16_t DitherMask(int k);           // g_DitherMasks[k], k = level / 16 = 0..16
+int SineEntry(int i);                 // g_SineTable[i], i = 0..255
 
 // ---- colour helpers ---------------------------------------------------------
 uint32_t ToneColorT(uint32_t colour, int r, int g, int b);
@@ -66,6 +72,15 @@ Block ClipBlock(int dx, int dy, int targetW, int targetH, int sx, int sy, int so
                 const ClipArea* clip);
 // A rectangle fill by brute force.
 Block ClipFill(int x, int y, int w, int h, int targetW, int targetH, const ClipArea* clip);
+// The two-picture clip, step by step as the rules say (ClipRectS2's
+// arguments and results; the values are written back only on success).
+int ClipTwo(int* dx, int* dy, int targetW, int targetH, int* s1x, int* s1y, int source1W, int source1H, int* w1,
+            int* h1, int* s2x, int* s2y, int source2W, int source2H, int* w2, int* h2, const ClipArea* clip);
+// The scaled clip, step by step as the rules say (ClipRectZ's arguments
+// and results; the values are written back only on success). A size that
+// ends empty or negative leaves nothing to draw: 0.
+int ClipZoom(int* sx, int* sy, int* sw, int* sh, int* dx, int* dy, int* dw, int* dh, int* remX, int* remY,
+             int targetW, int targetH, int sourceW, int sourceH, const ClipArea* clip);
 
 // ---- edge walkers -------------------------------------------------------------
 struct EdgePoint {

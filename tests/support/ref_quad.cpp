@@ -71,7 +71,7 @@ int DrawQuad(Pic& dst, const Pic& src, const QuadDraw& q, const uint32_t* palett
       if (mode == 12) {
         static const uint16_t* none = nullptr;
         (void)none;
-        if (!((g_DitherMasks[std::min<int>(level, 255) / 16] >> (15 - 4 * (y % 4) - (X % 4))) & 1)) continue;
+        if (!((DitherMask(std::min<int>(level, 255) / 16) >> (15 - 4 * (y % 4) - (X % 4))) & 1)) continue;
       }
       for (int i = 0; i < 3; i++) {
         int D = d[i], S = c[i], o;

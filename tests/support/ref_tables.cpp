@@ -1,10 +1,19 @@
 // Reference model: table entries, colour helpers and the random tables,
 // each computed from its formula.
 #include <algorithm>
+#include <cmath>
 
 #include "tests/support/ref_model.h"
 
 namespace ref {
+
+uint16_t DitherMask(int k) {
+  static const uint16_t kMasks[17] = {0x0000, 0x1000, 0x1040, 0x5040, 0x5050, 0x5250, 0x5258, 0x5A58, 0x5A5A,
+                                      0x7A5A, 0x7ADA, 0xFADA, 0xFAFA, 0xFBFA, 0xFBFE, 0xFFFE, 0xFFFF};
+  return kMasks[k];
+}
+
+int SineEntry(int i) { return (int)std::trunc(4096 * std::sin(2 * M_PI * i / 256)); }
 
 int ToneEntry(int l, int v) { return l < 128 ? v * l / 128 : v + (255 - v) * (l - 128) / 128; }
 int AlphaMulEntry(int a, int v) { return std::min(255, v * a / 256); }

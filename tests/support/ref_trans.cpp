@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "tests/support/ref_zoom.h"
+#include "tests/support/ref_model.h"
 
 namespace ref {
 
@@ -111,7 +112,7 @@ void HWaveRows(Pic& dst, const Pic& src, const Blit& b, const Area& a, int amp, 
   long total = (long)src.w * src.h;
   for (int r = 0; r < a.H; r++) {
     int theta = (480 * r / a.H + phase + 64) % 256;
-    long C = (long)(std::trunc(g_SineTable[theta] * (double)t / 4096));
+    long C = (long)(std::trunc(SineEntry(theta) * (double)t / 4096));
     if (negate && mirror) C = -C;
     if (!((long)src.w * r + C >= 0 && (long)src.w * r + C + a.W < (long)src.w * a.H)) continue;
     long p0 = (long)SrcRow(b, a, r) * src.w + SrcCol(b, a, 0) + C;
@@ -139,8 +140,8 @@ void WarpCells(Pic& dst, const Pic& src, const Blit& b, const Area& a, bool ghos
   if (tw == 0 || th == 0) return;
   int A = b.level % 256, P = (b.level / 256) % 256;
   int ax = 40 * A / 256, ay = 30 * A / 256;
-  auto X = [&](int th_) { return g_SineTable[th_ % 256] * ax / 4096 - g_SineTable[P] * ax / 4096; };
-  auto Y = [&](int th_) { return g_SineTable[th_ % 256] * ay / 4096 - g_SineTable[(P + 64) % 256] * ay / 4096; };
+  auto X = [&](int th_) { return SineEntry(th_ % 256) * ax / 4096 - SineEntry(P) * ax / 4096; };
+  auto Y = [&](int th_) { return SineEntry(th_ % 256) * ay / 4096 - SineEntry((P + 64) % 256) * ay / 4096; };
   for (int j = 0; j < 8; j++)
     for (int i = 0; i < 8; i++) {
       long x0 = a.sx0 + i * tw + X(P + 32 * i), y0 = a.sy0 + j * th + Y(P + 64 + 32 * j);

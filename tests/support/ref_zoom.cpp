@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/support/ref_ft.h"
+#include "tests/support/ref_model.h"
 
 namespace ref {
 
@@ -23,8 +24,8 @@ bool Doubling(const Pic& dst, int picW, int picH, const ZoomBlit& b, int* csx, i
   int sx = b.sx, sy = b.sy, sw = b.sw, sh = b.sh, x = b.x, y = b.y, w = b.w, h = b.h, rx = 0, ry = 0;
   if (b.flags & 0x10) sx = picW - sx - sw;
   if (b.flags & 0x20) sy = picH - sy - sh;
-  if (b.clip != DRW_NO_CLIP && !ClipRectZ(&sx, &sy, &sw, &sh, &x, &y, &w, &h, &rx, &ry, dst.w, dst.h, picW, picH,
-                                          b.clip))
+  if (b.clip != DRW_NO_CLIP && !ClipZoom(&sx, &sy, &sw, &sh, &x, &y, &w, &h, &rx, &ry, dst.w, dst.h, picW, picH,
+                                         b.clip))
     return false;
   *csx = sx, *csy = sy, *csw = sw, *csh = sh, *cx = x, *cy = y;
   return w == 2 * sw && h == 2 * sh;

@@ -2,6 +2,10 @@
 // behaviours where these families keep pictures and fields sound.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/fake/fake_control.h"
+
 #include "game/render/depths/drw_h_pixel.h"
 #include "tests/render/depths/depth16_fixture.h"
 
@@ -387,13 +391,55 @@ TEST(Depth16Changes, MissingPicturesAreReported) {
   ImageH d = ref::ImageOf(dst), none = {nullptr, nullptr, 0, 0};
   ref::HBlit b;
   b.w = b.h = b.sw = b.sh = 4;
-  EXPECT_EQ(DRW_DrawBMP_HH(d16::Ctx(&none, &d, b)), 0);
-  EXPECT_EQ(DRW_DrawBMP_HH(d16::Ctx(&d, &none, b)), 0);
-  EXPECT_EQ(DRW_DrawZOOM_HH(d16::Ctx(&d, &none, b)), 0);
-  EXPECT_EQ(DRW_DrawBMP_HHH(d16::Ctx(&d, &d, b, &none)), 0);
-  EXPECT_EQ(PRM_DrawRect_H(&none, 0, 0, 4, 4, nullptr, 1, 2, 3, 0), 0);
-  EXPECT_EQ(PRM_DrawG3_H(&none, 0, 0, 1, 1, 1, 3, 0, 1, 1, 1, 0, 3, 1, 1, 1, nullptr, 0), 0);
-  EXPECT_EQ(PRM_DrawFLine_H(&none, 0, 0, 3, 3, nullptr, 1, 2, 3, 0), 0);
+  // Each call gives 0 and logs its line, without a family name.
+  struct Case {
+    std::function<int()> call;
+    const char* line;
+  };
+  const Case cases[] = {
+      {[&] { return DRW_DrawBMP_HH(d16::Ctx(&none, &d, b)); }, "描画領域がありません\n"},
+      {[&] { return DRW_DrawBMP_HH(d16::Ctx(&d, &none, b)); }, "画像領域がありません\n"},
+      {[&] { return DRW_DrawZOOM_HH(d16::Ctx(&d, &none, b)); }, "画像領域がありません\n"},
+      {[&] { return DRW_DrawPOLY4_HH(d16::Ctx(&none, &d, b)); }, "描画領域がありません\n"},
+      {[&] { return DRW_DrawBMP_HHH(d16::Ctx(&d, &none, b, &d)); }, "画像領域1がありません\n"},
+      {[&] { return DRW_DrawBMP_HHH(d16::Ctx(&d, &d, b, &none)); }, "画像領域2がありません\n"},
+      {[&] { return PRM_DrawRect_H(&none, 0, 0, 4, 4, nullptr, 1, 2, 3, 0); }, "描画領域がありません\n"},
+      {[&] { return PRM_DrawG3_H(&none, 0, 0, 1, 1, 1, 3, 0, 1, 1, 1, 0, 3, 1, 1, 1, nullptr, 0); },
+       "描画領域がありません\n"},
+      {[&] { return PRM_DrawFLine_H(&none, 0, 0, 3, 3, nullptr, 1, 2, 3, 0); }, "描画領域がありません\n"},
+  };
+  for (const Case& c : cases) {
+    const size_t from = FakeLogLines().size();
+    EXPECT_EQ(c.call(), 0) << c.line;
+    ASSERT_EQ(FakeLogLines().size(), from + 1) << c.line;
+    EXPECT_EQ(FakeLogLines().back(), c.line);
+  }
+}
+
+TEST(Depth16HHH, ClippedCrossEqualsTheUnclippedInsideTheClip) {
+  d16::InitTables();
+  const ref::PicH base = ref::MakePicH(90, 70, 23, false);
+  const ref::PicH one = ref::MakePicH(40, 36, 24, false), two = ref::MakePicH(34, 40, 25, false);
+  ImageH a = ref::ImageOf(const_cast<ref::PicH&>(one)), c = ref::ImageOf(const_cast<ref::PicH&>(two));
+  const ClipArea clip = {11, 9, 37, 30};
+  // Rectangles starting at the same column (a left strip would move with a
+  // left cut: the clipper cuts both rectangles alike and the strip is
+  // measured from the cut), the first one wider, so a right strip remains.
+  for (int s2x : {2, 3}) {
+    ref::HBlit b;
+    b.x = 6, b.y = 5, b.sx = s2x, b.sw = 30, b.sh = 30, b.s2x = s2x, b.s2w = 28 - s2x, b.s2h = 33, b.w = 30, b.h = 30;
+    b.level2 = 96;
+    ref::PicH whole = base, cut = base;
+    ImageH dw = ref::ImageOf(whole), dc = ref::ImageOf(cut);
+    DRW_DrawBMP_HHH(d16::Ctx(&dw, &a, b, &c));
+    b.clip = &clip;
+    DRW_DrawBMP_HHH(d16::Ctx(&dc, &a, b, &c));
+    for (int y = 0; y < 70; y++)
+      for (int x = 0; x < 90; x++) {
+        const bool in = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        ASSERT_EQ(cut.At(x, y), in ? whole.At(x, y) : base.At(x, y)) << x << "," << y << " s2x " << s2x;
+      }
+  }
 }
 
 }  // namespace
