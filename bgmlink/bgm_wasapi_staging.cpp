@@ -101,6 +101,14 @@ void WasapiAudioEngine::ApplyGain(int16_t* samples, uint32_t frames, uint32_t ch
   }
   if (left == 0x8000 && right == 0x8000) return;
   const int32_t gl = (int32_t)left, gr = (int32_t)right;
+  if (channels == 2) {
+    // One loop over left/right pairs, which the compiler vectorises.
+    for (uint32_t i = 0; i < frames; ++i) {
+      samples[2 * i] = (int16_t)((int32_t)samples[2 * i] * gl / 32768);
+      samples[2 * i + 1] = (int16_t)((int32_t)samples[2 * i + 1] * gr / 32768);
+    }
+    return;
+  }
   for (uint32_t i = 0; i < frames; ++i) {
     int16_t* f = samples + (size_t)i * channels;
     f[0] = (int16_t)((int32_t)f[0] * gl / 32768);

@@ -11,30 +11,10 @@
 #include "game/render/render.h"
 #include "game/shell/sys_util.h"
 
+#include "fuzz/fuzz_input.h"
 namespace {
 
-struct Input {
-  const uint8_t* d;
-  size_t n, at;
-  uint32_t U32() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; i++) v |= (uint32_t)(at < n ? d[at++] : 0) << (8 * i);
-    return v;
-  }
-  uint8_t U8() { return at < n ? d[at++] : 0; }
-  // A coordinate: mostly near the pictures, sometimes anywhere.
-  int Coord() {
-    uint8_t k = U8();
-    if (k < 200) return (int)(int8_t)U8() - 20 + (k & 63);
-    return (int32_t)U32();
-  }
-  // A tone, colour or key: mostly in range, sometimes anything.
-  int Small() {
-    uint8_t k = U8();
-    if (k < 230) return U8();
-    return (int32_t)U32();
-  }
-};
+using Input = FuzzInput;
 
 bool Setup() {
   DRW_InitTables();
