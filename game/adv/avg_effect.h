@@ -10,3 +10,6 @@ void AVG_StopFlare();
 void AVG_ResetEffects();
 void AVG_HideScene();
 void AVG_ShowScene();
+// Steps of the scene update that later parts own.
+void AVG_UpdateChipSteps();
+void AVG_UpdateOpeningMovie();

@@ -55,3 +55,7 @@ void AVG_ResetBgmChannels() {}
 void AVG_SetBgmSource(int) {}
 
 void AVG_IdleStep() {}
+
+// The chip theatre's steps and the opening movie's step of the scene update.
+void AVG_UpdateChipSteps() {}
+void AVG_UpdateOpeningMovie() {}

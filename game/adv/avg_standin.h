@@ -1,21 +1,13 @@
 // Answers of the stand-ins that hold the places of the layer's parts not
-// built yet (avg_scene_standin.cpp,
-// avg_later_standin.cpp). By default every part is idle or done; tests set
+// built yet (avg_later_standin.cpp). By default every part is idle or done; tests set
 // other answers. Each stand-in struct goes with its file when the part lands.
 #pragma once
 #include <vector>
 
-struct AvgSceneStandIn {
-  int letterbox = 0;    // AVG_IsLetterbox
-  int bgMove = 0;       // AVG_IsBgMove
-  int bgTransition = 0; // AVG_IsBgTransition
-  int bgColorFade = 0;  // AVG_IsBgColorFade
-  int quake = 0;        // AVG_IsQuake
-  int charsIdle = 1;    // AVG_AreCharsIdle
-  int tintUpdates = 0;  // updates a started tint stays active
-  int tintLeft = 0;     // updates the running tint has left
+struct AvgCharStandIn {
+  int idle = 1;  // AVG_AreCharsIdle
 };
-extern AvgSceneStandIn g_SceneStandIn;
+extern AvgCharStandIn g_CharStandIn;
 
 struct AvgSoundPlay {
   int number, volume;

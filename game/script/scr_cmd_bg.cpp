@@ -1,10 +1,60 @@
 // Event commands of backgrounds, fades and characters, with the legacy
 // forms 64 to 91.
-// Handlers whose game operations are not built yet are stand-ins that
-// complete at once (SCR_StandIn / SCR_StandInWait); their bodies are
-// replaced when the operations land.
+#include "game/adv/avg_char.h"
+#include "game/adv/avg_effect.h"
+#include "game/adv/avg_scene.h"
 #include "game/script/scr.h"
 #include "game/script/scr_cmd.h"
+#include "game/shell/sys_trace.h"
+
+namespace {
+
+// Starts op on its first execution, then waits until busy() reports 0.
+template <typename Start>
+void StartAndWait(Start start, int (*busy)()) {
+  if (SCR_BeginWait()) {
+    start();
+    return;
+  }
+  if (!busy()) SCR_EndWait();
+}
+
+// The legacy number: digits a, b, c, a left-out tens or ones digit counting 0.
+int Digits(int a, int b, int c) { return a * 100 + (b == -1 ? 0 : b) * 10 + (c == -1 ? 0 : c); }
+
+int A(int i) { return SCR_Arg(i); }
+
+void LegacyLoad(int kind) {
+  StartAndWait(
+      [kind] {
+        AVG_LoadBg(Digits(A(1), A(2), A(3)), SCR_ArgOr(4, 0), SCR_ArgOr(5, 0), A(0), SCR_ArgOr(6, 0), SCR_ArgOr(7, 0),
+                   kind, SCR_ArgOr(8, -2));
+      },
+      AVG_IsBgTransition);
+}
+
+void Fade(int r, int g, int b, int frames) {
+  StartAndWait([=] { AVG_StartBgColor(r, g, b, frames); }, AVG_IsBgColorFade);
+}
+
+// 164-166: a last argument other than 0 moves on at once.
+void FadeMaybeWait(int r, int g, int b, int frames, int noWait) {
+  if (SCR_BeginWait()) {
+    AVG_StartBgColor(r, g, b, frames);
+    if (noWait > 0) SCR_EndWait();
+    return;
+  }
+  if (!AVG_IsBgColorFade()) SCR_EndWait();
+}
+
+void PatternFade(int grey, int white) {
+  StartAndWait([=] { AVG_StartPatternFade(grey, white, A(0), A(1), SCR_ArgOr(2, 0)); }, AVG_IsBgColorFade);
+}
+
+int s_WaitCharId;
+int CharBusy() { return AVG_IsCharBusy(s_WaitCharId); }
+
+}  // namespace
 
 void SCR_CmdBgNone() {
   // First execution: a frame resync only; the second clears the background.
@@ -12,55 +62,143 @@ void SCR_CmdBgNone() {
     SCR_RequestResync();
     return;
   }
+  AVG_ClearBg();
   SCR_EndWait();
 }
 
-void SCR_CmdBgLoadLegacy() { SCR_StandInWait(); }  // 64
-void SCR_CmdSceneClear() { SCR_StandIn(); }  // 65
-void SCR_CmdBgLoadKeepLegacy() { SCR_StandInWait(); }  // 66
-void SCR_CmdBgLoadNegaLegacy() { SCR_StandInWait(); }  // 67
-void SCR_CmdBgLoadTimeLegacy() { SCR_StandInWait(); }  // 68
-void SCR_CmdCgVLoadLegacy() { SCR_StandInWait(); }  // 69
-void SCR_CmdCgHLoadLegacy() { SCR_StandInWait(); }  // 70
-void SCR_CmdBgMove() { SCR_StandInWait(); }  // 71, 159
-void SCR_CmdBgMoveRect() { SCR_StandInWait(); }  // 72, 160
-void SCR_CmdFadeNeutralDefLegacy() { SCR_StandInWait(); }  // 73
-void SCR_CmdFadeNeutralLegacy() { SCR_StandInWait(); }  // 74
-void SCR_CmdFadeBlackDefLegacy() { SCR_StandInWait(); }  // 75
-void SCR_CmdFadeBlackLegacy() { SCR_StandInWait(); }  // 76
-void SCR_CmdFadeColorLegacy() { SCR_StandInWait(); }  // 77
-void SCR_CmdPatternFadeNeutralLegacy() { SCR_StandInWait(); }  // 78
-void SCR_CmdPatternFadeBlackLegacy() { SCR_StandInWait(); }  // 79
-void SCR_CmdPatternFadeAltLegacy() { SCR_StandInWait(); }  // 80
-void SCR_CmdPatternFadeWhiteLegacy() { SCR_StandInWait(); }  // 81
-void SCR_CmdQuakeLegacy() { SCR_StandInWait(); }  // 82
-void SCR_CmdTint() { SCR_StandInWait(); }  // 83, 168
-void SCR_CmdCharShowLegacy() { SCR_StandIn(); }  // 84
-void SCR_CmdCharHideLegacy() { SCR_StandIn(); }  // 85
-void SCR_CmdCharPose() { SCR_StandIn(); }  // 86, 171
-void SCR_CmdCharMove() { SCR_StandIn(); }  // 87, 172
-void SCR_CmdCharLayer() { SCR_StandIn(); }  // 88, 173
-void SCR_CmdCharBright() { SCR_StandIn(); }  // 89
-void SCR_CmdCharAlpha() { SCR_StandIn(); }  // 90
-void SCR_CmdCharWait() { SCR_StandInWait(); }  // 91, 174
-void SCR_CmdTimeOfDay() { SCR_StandIn(); }  // 119
-void SCR_CmdBgVariant() { SCR_StandIn(); }  // 120
-void SCR_CmdCharTone() { SCR_StandIn(); }  // 121
-void SCR_CmdSceneHide() { SCR_StandIn(); }  // 124
-void SCR_CmdSceneShow() { SCR_StandIn(); }  // 125
-void SCR_CmdBgLoad() { SCR_StandInWait(); }  // 153
-void SCR_CmdBgLoadFull() { SCR_StandInWait(); }  // 154
-void SCR_CmdCgLoad() { SCR_StandInWait(); }  // 155
-void SCR_CmdCgLoadFull() { SCR_StandInWait(); }  // 156
-void SCR_CmdBgViewPos() { SCR_StandIn(); }  // 157
-void SCR_CmdBgViewRect() { SCR_StandIn(); }  // 158
-void SCR_CmdLetterbox() { SCR_StandIn(); }  // 161
-void SCR_CmdLetterboxWait() { SCR_StandInWait(); }  // 162
-void SCR_CmdAutoLetterboxOff() { SCR_StandIn(); }  // 163
-void SCR_CmdFadeNeutral() { SCR_StandInWait(); }  // 164
-void SCR_CmdFadeBlack() { SCR_StandInWait(); }  // 165
-void SCR_CmdFadeColor() { SCR_StandInWait(); }  // 166
-void SCR_CmdQuake() { SCR_StandInWait(); }  // 167
-void SCR_CmdCharShow() { SCR_StandIn(); }  // 169
-void SCR_CmdCharHide() { SCR_StandIn(); }  // 170
-void SCR_CmdFadeCoversBars() { SCR_StandIn(); }  // 243
+void SCR_CmdBgLoadLegacy() { LegacyLoad(0); }  // 64
+void SCR_CmdSceneClear() {  // 65
+  AVG_ClearScene();
+  SCR_Advance();
+}
+void SCR_CmdBgLoadKeepLegacy() {  // 66
+  StartAndWait([] { AVG_LoadBg(Digits(A(1), A(2), A(3)), 0, 0, A(0), 0, 1, 0, -2); }, AVG_IsBgTransition);
+}
+void SCR_CmdBgLoadNegaLegacy() {  // 67
+  StartAndWait([] { AVG_LoadBg(Digits(A(1), A(2), A(3)), 0, 0, A(0), 1, 0, 0, -2); }, AVG_IsBgTransition);
+}
+void SCR_CmdBgLoadTimeLegacy() {  // 68
+  StartAndWait([] { AVG_LoadBg(Digits(A(2), A(3), A(4)), 0, 0, A(0), 0, 1, 0, A(1)); }, AVG_IsBgTransition);
+}
+void SCR_CmdCgVLoadLegacy() { LegacyLoad(1); }  // 69
+void SCR_CmdCgHLoadLegacy() { LegacyLoad(2); }  // 70
+void SCR_CmdBgMove() {  // 71, 159
+  StartAndWait([] { AVG_StartBgMove(A(0), A(1), 640, 480, A(2), A(3)); }, AVG_IsBgMove);
+}
+void SCR_CmdBgMoveRect() {  // 72, 160
+  StartAndWait([] { AVG_StartBgMove(A(0), A(1), A(2), A(3), A(4), A(5) + 3); }, AVG_IsBgMove);
+}
+void SCR_CmdFadeNeutralDefLegacy() { Fade(128, 128, 128, -1); }  // 73
+void SCR_CmdFadeNeutralLegacy() { Fade(128, 128, 128, A(0)); }  // 74
+void SCR_CmdFadeBlackDefLegacy() { Fade(0, 0, 0, -1); }  // 75
+void SCR_CmdFadeBlackLegacy() { Fade(0, 0, 0, A(0)); }  // 76
+void SCR_CmdFadeColorLegacy() { Fade(A(0), A(1), A(2), A(3)); }  // 77
+void SCR_CmdPatternFadeNeutralLegacy() { PatternFade(1, 0); }  // 78
+void SCR_CmdPatternFadeBlackLegacy() { PatternFade(0, 0); }  // 79
+void SCR_CmdPatternFadeAltLegacy() { PatternFade(1, 1); }  // 80
+void SCR_CmdPatternFadeWhiteLegacy() { PatternFade(0, 1); }  // 81
+void SCR_CmdQuakeLegacy() {  // 82
+  StartAndWait([] { AVG_StartQuake(A(0), 16, 16, A(1)); }, AVG_IsQuake);
+}
+void SCR_CmdTint() {  // 83, 168
+  StartAndWait([] { AVG_StartTintEx(A(0), A(1), A(2), A(3), A(4)); }, AVG_IsTintActive);
+}
+void SCR_CmdCharShowLegacy() {  // 84
+  AVG_ShowChar(A(0), A(1), SCR_ArgOr(2, 1), SCR_ArgOr(3, 0), SCR_ArgOr(4, 128), SCR_ArgOr(5, 256), A(6));
+  SCR_Advance();
+}
+void SCR_CmdCharHideLegacy() {  // 85
+  AVG_HideChar(A(0), SCR_ArgOr(1, 0), A(2));
+  SCR_Advance();
+}
+void SCR_CmdCharPose() {  // 86, 171
+  AVG_ChangeCharPose(A(0), A(1));
+  SCR_Advance();
+}
+void SCR_CmdCharMove() {  // 87, 172
+  AVG_MoveChar(A(0), A(1));
+  SCR_Advance();
+}
+void SCR_CmdCharLayer() {  // 88, 173
+  AVG_SetCharLayer(A(0), A(1));
+  SCR_Advance();
+}
+void SCR_CmdCharBright() {  // 89
+  AVG_SetCharBrightness(A(0), A(1), A(2));
+  SCR_Advance();
+}
+void SCR_CmdCharAlpha() {  // 90
+  AVG_SetCharAlpha(A(0), A(1), A(2));
+  SCR_Advance();
+}
+void SCR_CmdCharWait() {  // 91, 174
+  s_WaitCharId = A(0);
+  StartAndWait([] {}, CharBusy);
+}
+void SCR_CmdTimeOfDay() {  // 119
+  AVG_SetTimeOfDay(A(0));
+  SCR_Advance();
+}
+void SCR_CmdBgVariant() {  // 120
+  AVG_SetBgVariant(A(0));
+  SCR_Advance();
+}
+void SCR_CmdCharTone() {  // 121
+  AVG_SetCharTone(A(0));
+  SCR_Advance();
+}
+void SCR_CmdSceneHide() {  // 124
+  SYS_TRACED(AVG_HideScene());
+  SCR_Advance();
+}
+void SCR_CmdSceneShow() {  // 125
+  SYS_TRACED(AVG_ShowScene());
+  SCR_Advance();
+}
+void SCR_CmdBgLoad() {  // 153
+  StartAndWait([] { AVG_LoadBg(A(0), 0, 0, A(1), 0, 0, 0, -2); }, AVG_IsBgTransition);
+}
+void SCR_CmdBgLoadFull() {  // 154
+  StartAndWait([] { AVG_LoadBg(A(0), A(1), A(2), A(3), A(4), A(5), 0, A(6)); }, AVG_IsBgTransition);
+}
+void SCR_CmdCgLoad() {  // 155
+  StartAndWait([] { AVG_LoadBg(A(0), 0, 0, A(1), 0, 0, 1, -2); }, AVG_IsBgTransition);
+}
+void SCR_CmdCgLoadFull() {  // 156: the default duration, as 155
+  StartAndWait([] { AVG_LoadBg(A(0), A(1), A(2), A(3), 0, 0, 1, -2); }, AVG_IsBgTransition);
+}
+void SCR_CmdBgViewPos() {  // 157
+  AVG_SetBgPos(A(0), A(1));
+  SCR_Advance();
+}
+void SCR_CmdBgViewRect() {  // 158
+  AVG_SetBgRect(A(0), A(1), A(2), A(3));
+  SCR_Advance();
+}
+void SCR_CmdLetterbox() {  // 161
+  AVG_StartLetterbox(A(0), -1);
+  SCR_Advance();
+}
+void SCR_CmdLetterboxWait() { StartAndWait([] {}, AVG_IsLetterbox); }  // 162
+void SCR_CmdAutoLetterboxOff() {  // 163
+  AVG_SetAutoLetterboxOff(A(0));
+  SCR_Advance();
+}
+void SCR_CmdFadeNeutral() { FadeMaybeWait(128, 128, 128, A(0), A(1)); }  // 164
+void SCR_CmdFadeBlack() { FadeMaybeWait(0, 0, 0, A(0), A(1)); }  // 165
+void SCR_CmdFadeColor() { FadeMaybeWait(A(0), A(1), A(2), A(3), A(4)); }  // 166
+void SCR_CmdQuake() {  // 167
+  StartAndWait([] { AVG_StartQuake(A(0), A(1), A(2), A(3)); }, AVG_IsQuake);
+}
+void SCR_CmdCharShow() {  // 169
+  AVG_ShowChar(A(0), A(1), A(2), A(3), 128, A(4), -1);
+  SCR_Advance();
+}
+void SCR_CmdCharHide() {  // 170
+  AVG_HideChar(A(0), A(1), -1);
+  SCR_Advance();
+}
+void SCR_CmdFadeCoversBars() {  // 243
+  AVG_SetFadeCoversBars(A(0));
+  SCR_Advance();
+}

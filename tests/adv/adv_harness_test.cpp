@@ -79,11 +79,10 @@ std::string PlayScene() {
       "block 0\n waitframes 0\n PVarSet 3, 9\n CallBlock 40\n rand r4\n PVarSet 4, r4\nL: waitframes 1000\n goto L\n");
   h.writePak("sdt.pak", {{"memo9999.sdt", std::string(script.begin(), script.end())}});
   g_LaterStandIn.sceneBuilder = BuildScene;
-  g_SceneStandIn.tintUpdates = 4;
   h.start();
   h.step(3);
   AVG_RequestLoad(2);
-  h.step(20);
+  h.step(40);  // the tint to black and back takes 15 steps each
   std::ostringstream o;
   for (const std::string& t : h.trace()) o << t << "\n";
   o << "--\n";

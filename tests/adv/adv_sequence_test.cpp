@@ -38,7 +38,6 @@ TEST(AdvLoad, SequenceFadesTheRebuiltSceneInFromOffScreen) {
   g_FrameRate = 20;
   g_Settings.wait = 1;
   // The default tint at rate 20, wait 1: 20 x 1 x 15 / 60 = 5 steps.
-  g_SceneStandIn.tintUpdates = 5;
   g_LaterStandIn.sceneBuilder = BuildScene;
   h.step(2);
   DSP_SetBmpSprite(7, 0, 3, 1, -1);  // a sprite of the old scene
@@ -72,6 +71,7 @@ TEST(AdvLoad, WaitsForTheCdFadeAfterTheTint) {
   AdvHarness h;
   h.writeGameScript(kIdleScript);
   h.start();
+  g_Settings.wait = 0;  // the tint ends in its first step
   h.step(2);
   g_LaterStandIn.cdFadePolls = 3;
   g_LaterStandIn.sceneBuilder = BuildScene;
@@ -90,7 +90,6 @@ TEST(AdvTitle, GoTitleLeavesForTheTitleInTheThirdStep) {
   h.writeGameScript("block 0\n waitframes 0\n waitframes 2\n GoTitle\n halt\n");
   h.start();
   g_Settings.wait = 0;
-  g_SceneStandIn.tintUpdates = 0;
   h.step(2);
   g_AutoMode = 1;
   g_SkipRead = 1;

@@ -7,6 +7,7 @@
 #include "game/adv/avg.h"
 #include "game/adv/avg_msg_data.h"
 #include "game/adv/avg_scene.h"
+#include "game/adv/avg_scene_state.h"
 #include "game/adv/avg_standin.h"
 #include "game/script/scr.h"
 #include "game/script/scr_cmd.h"
@@ -249,14 +250,14 @@ TEST(AdvMenu, CanOpenMenuRefusedByEachConditionAlone) {
   const Row rows[] = {
       {"at rest with a message", [] {}, 1},
       {"at rest with a choice", [] { g_Msg.active = 0; g_Choice.active = 1; }, 1},
-      {"letterbox", [] { g_SceneStandIn.letterbox = 1; }, 0},
-      {"view motion", [] { g_SceneStandIn.bgMove = 1; }, 0},
-      {"background transition", [] { g_SceneStandIn.bgTransition = 1; }, 0},
-      {"colour fade", [] { g_SceneStandIn.bgColorFade = 1; }, 0},
-      {"quake", [] { g_SceneStandIn.quake = 1; }, 0},
-      {"a character animating", [] { g_SceneStandIn.charsIdle = 0; }, 0},
+      {"letterbox", [] { g_Scene.barsAnimating = 1; g_Scene.barsTarget = 1; }, 0},
+      {"view motion", [] { g_Scene.moveActive = 1; }, 0},
+      {"background transition", [] { g_Scene.transActive = 1; }, 0},
+      {"colour fade", [] { g_Scene.fadeActive = 1; }, 0},
+      {"quake", [] { g_Scene.quakeActive = 1; }, 0},
+      {"a character animating", [] { g_CharStandIn.idle = 0; }, 0},
       {"choice window animating", [] { g_Choice.phase = 1; }, 0},
-      {"tint", [] { g_SceneStandIn.tintLeft = 1; }, 0},
+      {"tint", [] { g_Tint.active = 1; }, 0},
       {"message window animating", [] { g_Msg.windowShown = 1; g_Msg.windowState = AVG_WIN_OPENING; }, 0},
       {"neither a message nor a choice", [] { g_Msg.active = 0; }, 0},
       {"chip mode", [] { g_ChipMode = 1; }, 0},
@@ -264,7 +265,9 @@ TEST(AdvMenu, CanOpenMenuRefusedByEachConditionAlone) {
   for (const Row& r : rows) {
     g_Msg = MessageState{};
     g_Choice = ChoiceState{};
-    g_SceneStandIn = AvgSceneStandIn{};
+    g_Scene = AvgSceneRecord{};
+    g_Tint.active = 0;
+    g_CharStandIn = AvgCharStandIn{};
     g_ChipMode = 0;
     g_Msg.active = 1;
     r.set();

@@ -1,5 +1,7 @@
 #include "tests/support/adv_harness.h"
 #include "tests/support/msg_pictures.h"
+#include "game/adv/avg_scene.h"
+#include "game/adv/avg_scene_state.h"
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +72,15 @@ AdvHarness::AdvHarness() {
   g_TraceRecorder = RecordTrace;
   FakeInput_Reset();
   FakeResetFiles();
+  // The scene's records as at program start.
+  g_Scene = AvgSceneRecord{};
+  g_Tint = TintState{};
+  g_Tint.r = g_Tint.g = g_Tint.b = 128;
+  g_FadeCoversBars = 0;
+  g_TimeOfDay = 0;
+  g_BgVariantOverride = g_CharToneOverride = -1;
+  // A sequence a test left running (a tint lasts steps) does not run on.
+  for (int i = 0; i < AVG_SUB_COUNT; ++i) g_AvgSubState[i] = g_AvgSubStateRequest[i] = g_AvgSubStateSteps[i] = 0;
 }
 
 AdvHarness::~AdvHarness() {
