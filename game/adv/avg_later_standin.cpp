@@ -48,6 +48,7 @@ int AVG_StopBgmCd(int) {
   }
   return 0;
 }
+void AVG_PlaySE(int number, int volume) { g_LaterStandIn.sounds.push_back({number, volume}); }
 void AVG_StopSE2(int, int) {}
 void AVG_StopAllSE() {}
 void AVG_ResetBgmChannels() {}

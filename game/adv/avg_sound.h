@@ -14,3 +14,5 @@ void AVG_StopSE2(int slot, int frames);
 void AVG_StopAllSE();
 // The four BGM channel records (number -1, state 0) and the main-channel toggle.
 void AVG_ResetBgmChannels();
+// A one-shot sound effect "se_%03d.wav" at volume 0..255.
+void AVG_PlaySE(int number, int volume);

@@ -14,6 +14,7 @@
 #include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
+#include "game/shell/inp.h"
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
 #include "tests/support/adv_harness.h"
@@ -147,9 +148,22 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
   EXPECT_EQ(h.mode(), 3);
   EXPECT_EQ(h.subState(AVG_SUB_GAME), 1);
   EXPECT_STREQ(g_ScriptName, "memo9999.sdt");
-  // The parts not built yet finish at once: the demo plays through to its
-  // return to the title.
-  EXPECT_GE(h.runUntil([] { return g_MainMode == 1; }, 3000, "the demo returns to the title"), 1);
+  // A reader clicking in the middle of the picture and pressing 1 at every
+  // step plays the demo through to its return to the title.
+  h.cursor(320, 200);
+  AdvHarness* reader = &h;
+  int turn = 0;
+  EXPECT_GE(h.runUntil(
+                [reader, &turn] {
+                  if (g_MainMode == 1) return true;
+                  if (++turn % 2 == 0) {  // a press needs the key up in the step before
+                    reader->click(0);
+                    reader->press(INP_KEY_0 + 1);
+                  }
+                  return false;
+                },
+                6000, "the demo returns to the title"),
+            1);
   EXPECT_EQ(h.traceOf({"AVG_RequestTitle"}).size(), 1u);
   EXPECT_EQ(g_SystemScript.codeArea, nullptr);
   EXPECT_EQ(h.sysFile().size(), 643540u) << "written into the harness's folder";

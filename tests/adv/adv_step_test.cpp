@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "game/adv/avg.h"
+#include "game/adv/avg_msg_data.h"
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_scene_state.h"
 #include "game/adv/avg_standin.h"
@@ -248,26 +249,27 @@ TEST(AdvMenu, CanOpenMenuRefusedByEachConditionAlone) {
   };
   const Row rows[] = {
       {"at rest with a message", [] {}, 1},
-      {"at rest with a choice", [] { g_MsgStandIn.messageShown = 0; g_MsgStandIn.choiceOpen = 1; }, 1},
+      {"at rest with a choice", [] { g_Msg.active = 0; g_Choice.active = 1; }, 1},
       {"letterbox", [] { g_Scene.barsAnimating = 1; g_Scene.barsTarget = 1; }, 0},
       {"view motion", [] { g_Scene.moveActive = 1; }, 0},
       {"background transition", [] { g_Scene.transActive = 1; }, 0},
       {"colour fade", [] { g_Scene.fadeActive = 1; }, 0},
       {"quake", [] { g_Scene.quakeActive = 1; }, 0},
       {"a character animating", [] { g_CharStandIn.idle = 0; }, 0},
-      {"choice window animating", [] { g_MsgStandIn.choiceIdle = 0; }, 0},
+      {"choice window animating", [] { g_Choice.phase = 1; }, 0},
       {"tint", [] { g_Tint.active = 1; }, 0},
-      {"message window animating", [] { g_MsgStandIn.msgWindowIdle = 0; }, 0},
-      {"neither a message nor a choice", [] { g_MsgStandIn.messageShown = 0; }, 0},
+      {"message window animating", [] { g_Msg.windowShown = 1; g_Msg.windowState = AVG_WIN_OPENING; }, 0},
+      {"neither a message nor a choice", [] { g_Msg.active = 0; }, 0},
       {"chip mode", [] { g_ChipMode = 1; }, 0},
   };
   for (const Row& r : rows) {
-    g_MsgStandIn = AvgMsgStandIn{};
+    g_Msg = MessageState{};
+    g_Choice = ChoiceState{};
     g_Scene = AvgSceneRecord{};
     g_Tint.active = 0;
     g_CharStandIn = AvgCharStandIn{};
     g_ChipMode = 0;
-    g_MsgStandIn.messageShown = 1;
+    g_Msg.active = 1;
     r.set();
     EXPECT_EQ(AVG_CanOpenMenu(), r.expected) << r.what;
   }
@@ -284,7 +286,8 @@ TEST(AdvMenu, CancelAtRestOpensTheMenu) {
   EXPECT_EQ(g_AvgSubState[0], 1);
   EXPECT_EQ(g_SystemScriptOn, 1);
   h.step(1);
-  g_MsgStandIn.messageShown = 1;
+  g_Msg.active = 1;
+  g_Msg.state = g_Msg.prevState = AVG_MSG_SHOWN;
   g_SkipRead = 1;
   h.press(INP_KEY_ESC);
   h.clearTrace();

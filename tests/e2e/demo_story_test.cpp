@@ -3,7 +3,8 @@
 // choice leads to, reaches an ending (its persistent variable and replay
 // unlock in "Sys.sav") and returns to the title; chapter 2 and each replay
 // run to the title as well. The parts of the layer not built yet finish at
-// once and their choices take the first item.
+// once; a reader clicks through the messages and takes the first item of
+// every choice.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "game/adv/avg.h"
 #include "game/adv/sav.h"
 #include "game/script/scr.h"
+#include "game/shell/inp.h"
 #include "game/shell/sys_main.h"
 #include "game/shell/sys_pacer.h"
 #include "tests/e2e/demo_manifest.h"
@@ -31,13 +33,21 @@ void UseDemoData(AdvHarness& h) {
   h.linkData(demo::DataDir());
 }
 
-// Steps until the title is requested, noting every script that ran.
+// Steps until the title is requested, noting every script that ran; every
+// other step the reader clicks in the middle of the picture and presses 1.
 std::vector<std::string> RunToTheTitle(AdvHarness& h) {
   std::vector<std::string> scripts;
+  int turn = 0;
+  h.cursor(320, 200);
   h.runUntil(
       [&] {
         if (scripts.empty() || scripts.back() != g_ScriptName) scripts.push_back(g_ScriptName);
-        return g_AvgSubState[AVG_SUB_TITLE] != 0;
+        if (g_AvgSubState[AVG_SUB_TITLE] != 0) return true;
+        if (++turn % 2 == 0) {  // a press needs the key up in the step before
+          h.click(0);
+          h.press(INP_KEY_0 + 1);
+        }
+        return false;
       },
       20000, "the title requested");
   return scripts;
@@ -66,6 +76,7 @@ TEST(DemoStory, ChapterTwoRunsToEndingCAndTheTitle) {
   SCR_SetSystemScriptOn(1);
   ASSERT_EQ(SCR_LoadScript("memo0102.sdt", &g_SystemScript), 1);
   SCR_StartBlock(&g_SystemScript, 0);
+  SAV_SetTextBlock(102);  // as the chain to "memo0102.sdt" sets it
   g_MainMode = 3;
   std::vector<std::string> scripts = RunToTheTitle(h);
   EXPECT_EQ(scripts, std::vector<std::string>{"memo0102.sdt"});

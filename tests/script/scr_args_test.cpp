@@ -2,12 +2,16 @@
 // protocol, and the event commands that are the machine's own.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "game/adv/avg.h"
+#include "game/adv/avg_msg.h"
 #include "game/script/scr.h"
 #include "game/script/scr_cmd.h"
 #include "game/script/scr_cmd_table.h"
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
+#include "game/shell/cfg.h"
 #include "tests/support/fil_tempdir.h"
+#include "tests/support/msg_pictures.h"
 #include "tests/support/scr_fixture.h"
 
 namespace {
@@ -337,8 +341,25 @@ TEST_F(MemoScripts, ScriptLoadChainsToTheMemoFile) {
 }
 
 TEST_F(MemoScripts, ChoiceJumpChainsToTheLabel) {
+  for (const auto& [name, bytes] : MsgTest_WindowPictures()) FilTest_Write("grp/" + name, bytes);
+  g_Settings.wait = 0;
+  AVG_ResetMessageLayer();
   ScrTest_WriteScript("memo0200.sdt", "block 0\n set r1, 200\n halt\n");
-  ASSERT_EQ(ScrTest_Load("block 0\n ChoiceAddLabel \"go\", \"0200\"\n ChoiceRunJump\n set r9, 9\n"), 1);
+  ASSERT_EQ(ScrTest_Load("block 0\n ChoiceAdd \"stay\"\n ChoiceAddLabel \"go\", \"0200\"\n ChoiceRunJump\n"
+                         " set r9, 9\n"),
+            1);
+  ScrTest_Step();
+  EXPECT_TRUE(AVG_IsChoiceOpen());
+  EXPECT_EQ(g_StartedFlags[189], 1);
+  // The reader presses 2; the choice opens, closes and gives its label.
+  g_AvgInput = AvgInput{};
+  AVG_UpdateChoice();  // open
+  g_AvgInput.digit[2] = 1;
+  AVG_UpdateChoice();  // picked
+  g_AvgInput = AvgInput{};
+  ScrTest_Step();
+  EXPECT_STREQ(g_ScriptName, "test.sdt") << "no label before the close";
+  AVG_UpdateChoice();  // closed
   ScrTest_Step();
   EXPECT_STREQ(g_ScriptName, "memo0200.sdt");
   EXPECT_EQ(g_StartedFlags[189], 0);

@@ -1,6 +1,7 @@
 // Every event command 64 to 245 in one assembled script: its decoded
 // length is the command length, it leaves pc on the next instruction, and
-// each command without the continue flag takes exactly one step.
+// each command without the continue flag takes exactly one step (the ones
+// that wait for the reader, one step once the reader has acted).
 #include <gtest/gtest.h>
 #include "game/adv/avg_scene.h"
 #include <map>
@@ -9,9 +10,49 @@
 #include "game/script/scr_cmd.h"
 #include "game/script/scr_cmd_table.h"
 #include "platform/fake/fake_control.h"
+#include "tests/support/fil_tempdir.h"
+#include "tests/support/msg_pictures.h"
 #include "tests/support/scr_fixture.h"
+#include "game/adv/avg.h"
+#include "game/adv/avg_msg.h"
+#include "game/adv/sav.h"
+#include "game/shell/cfg.h"
+#include "game/shell/inp.h"
 
 namespace {
+
+// The message layer is real: its pictures are in the folder, and the
+// commands that wait for the reader are finished by reader steps.
+class AllCommands : public FilTempDirTest {
+ protected:
+  void SetUp() override {
+    FilTempDirTest::SetUp();
+    for (const auto& [name, bytes] : MsgTest_WindowPictures()) FilTest_Write("grp/" + name, bytes);
+    g_Settings.wait = 0;
+    g_Settings.msg_wait = 0;
+    AVG_ResetMessageLayer();
+    SAV_SetTextBlock(9999);  // the text numbers of a game
+  }
+};
+
+// Waits on the message layer: the reader's click and the first item.
+bool WaitsForTheReader(int op) {
+  return op == 95 || (op >= 176 && op <= 183) || op == 186 || op == 189 || op == 241;
+}
+
+// One adventure step of the message layer with a click outside the
+// buttons and digit 1 pressed; the script's next polls see that input.
+void ReaderStep() {
+  g_AvgInput = AvgInput{};
+  g_AvgInput.decide = 1;
+  g_AvgInput.digit[1] = 1;
+  g_HoverArea = -1;  // the cursor over no area
+  // The auto-advance that 94 and 184 switch on would stand in for the click.
+  AVG_SetMessageAutoAdvance(-1, 0);
+  AVG_UpdateMessageLayer();
+  AVG_UpdateFreeText();
+  AVG_UpdateChoice();
+}
 
 // Commands whose own protocol differs: chains (116, 190), the title (117),
 // the block call (118), two steps (152), the per-step burst (237).
@@ -21,7 +62,7 @@ std::string Argument(int type, int i) {
   switch (type) {
     case SCR_ARG_VALUE: return i % 3 == 0 ? "1" : i % 3 == 1 ? "r3" : "e\"reg3+[2*3]\"";
     case SCR_ARG_TEXT: return "\"あa\\n\"";
-    case SCR_ARG_LONGTEXT: return "\"long <c3>text</c>\"";
+    case SCR_ARG_LONGTEXT: return "\"long text\"";
     case SCR_ARG_OUT: return "r" + std::to_string(10 + i);
     default: return "1";
   }
@@ -40,7 +81,7 @@ std::string WalkSource(std::vector<int>* ops, bool withSpecial = false) {
   return src + "END: halt\n";
 }
 
-TEST(AllCommands, TableCoversEveryOpcode) {
+TEST_F(AllCommands, TableCoversEveryOpcode) {
   for (int op = SCR_CMD_FIRST; op <= SCR_CMD_LAST; ++op) {
     const ScrCmdDef& d = g_EventCmdDefs[op - SCR_CMD_FIRST];
     ASSERT_NE(g_EventHandlers[op - SCR_CMD_FIRST], nullptr) << op;
@@ -50,7 +91,7 @@ TEST(AllCommands, TableCoversEveryOpcode) {
   }
 }
 
-TEST(AllCommands, DecodedLengthOfEveryCommand) {
+TEST_F(AllCommands, DecodedLengthOfEveryCommand) {
   std::vector<int> ops;
   std::string src = WalkSource(&ops, true);
   ASSERT_EQ(ops.size(), (size_t)SCR_CMD_COUNT);
@@ -69,7 +110,7 @@ TEST(AllCommands, DecodedLengthOfEveryCommand) {
   EXPECT_EQ(g_ScriptFault, 0);
 }
 
-TEST(AllCommands, LengthAndProgramCounter) {
+TEST_F(AllCommands, LengthAndProgramCounter) {
   FakeSetTime(100000);  // past the time the clock wait asks for
   std::vector<int> ops;
   std::string src = WalkSource(&ops);
@@ -89,8 +130,10 @@ TEST(AllCommands, LengthAndProgramCounter) {
     EXPECT_EQ(SCR_DecodeArgs(op), next - at) << op;
     g_SystemScript.pc = at;
     int cont = SCR_ExecEventCommand(op);
-    // A waiting command polls until the scene part it started is over.
+    // A waiting command polls until what it started is over: the scene
+    // parts, and the reader for the commands that wait for one.
     for (int k = 0; k < 400 && g_SystemScript.pc == at; ++k) {
+      if (WaitsForTheReader(op)) ReaderStep();
       AVG_UpdateScene();
       AVG_UpdateTint();
       g_SystemScript.pc = at;
@@ -107,7 +150,7 @@ TEST(AllCommands, LengthAndProgramCounter) {
   if (ScrTest_BoxCount()) EXPECT_EQ(ScrTest_LastBox().rfind("ファイルが開けません", 0), 0u) << ScrTest_LastBox();
 }
 
-TEST(AllCommands, EachWaitingCommandTakesOneStep) {
+TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
   FakeSetTime(100000);  // past the time the clock wait asks for
   std::vector<int> ops;
   std::string src = WalkSource(&ops);
@@ -124,6 +167,7 @@ TEST(AllCommands, EachWaitingCommandTakesOneStep) {
     // A waiting command holds the script until what it started is over.
     ScrTest_Step();
     for (int k = 0; k < 400 && g_SystemScript.pc != next; ++k) {
+      if (WaitsForTheReader(ops[i])) ReaderStep();
       AVG_UpdateScene();
       AVG_UpdateTint();
       ScrTest_Step();

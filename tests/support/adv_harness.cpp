@@ -1,4 +1,5 @@
 #include "tests/support/adv_harness.h"
+#include "tests/support/msg_pictures.h"
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_scene_state.h"
 #include <dirent.h>
@@ -9,9 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
 #include "game/shell/cfg.h"
+#include "game/shell/fil.h"
 #include "game/shell/fil_pak_build.h"
 #include "game/shell/inp.h"
 #include "game/shell/sys_main.h"
@@ -64,6 +67,7 @@ AdvHarness::AdvHarness() {
   EXPECT_EQ(chdir(dir_.c_str()), 0);
   setenv("GAME_LOCK_DIR", dir_.c_str(), 1);
   g_RandState = 1;
+  g_LaterStandIn.sounds.clear();
   s_Current = this;
   g_TraceRecorder = RecordTrace;
   FakeInput_Reset();
@@ -159,8 +163,18 @@ void AdvHarness::provideFonts() {
   }
 }
 
+void AdvHarness::providePictures() {
+  for (const auto& [name, bytes] : MsgTest_WindowPictures())
+    if (!Exists(path("grp/" + name))) writeFile("grp/" + name, bytes);
+}
+
+// A picture of the data folder (the working folder), loose or in the
+// pictures' archives.
+static bool HasPicture(const char* name) { return FIL_ResourceExists("grp", name) != 0; }
+
 void AdvHarness::start(bool enter) {
   if (!Exists(path("fnt"))) provideFonts();
+  if (!HasPicture("p0000.bmp")) providePictures();
   FakeSetTime(1000);
   g_PacerWaits = 0;
   SYS_SetClassName(SJ("せつりん"), nullptr);
