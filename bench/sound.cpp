@@ -49,7 +49,7 @@ void BM_Baseline_MemcpyOneBlock(benchmark::State& state) {
 }
 
 void BM_StreamRefillOneBlock(benchmark::State& state) {
-  static char dir[] = "/tmp/bench_sound_XXXXXX";
+  char dir[] = "/tmp/bench_sound_XXXXXX";
   if (!mkdtemp(dir)) abort();
   std::string path = std::string(dir) + "/a.ueb";
   WriteStream(path);
