@@ -34,8 +34,14 @@ TEST(InstanceLock, OneHolderAtATime) {
   waitpid(pid, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   PLT_ReleaseInstanceLock(a);
-  PltInstanceLock* b = PLT_AcquireInstanceLock("SETSURIN");
-  EXPECT_NE(b, nullptr);
+  // A descriptor left open by the exec keeps the lock for good, so a
+  // bounded retry still catches it; it only rides out the moment the
+  // descriptor table is being torn down.
+  PltInstanceLock* b = nullptr;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       !(b = PLT_AcquireInstanceLock("SETSURIN")) && std::chrono::steady_clock::now() < until;)
+    usleep(10000);
+  EXPECT_NE(b, nullptr) << "the lock stayed held past the exec";
   PLT_ReleaseInstanceLock(b);
   std::string rm = "rm -rf '" + dir + "'";
   EXPECT_EQ(system(rm.c_str()), 0);
@@ -87,7 +93,7 @@ TEST(InstanceLock, CloseOnExec) {
   const std::string proc = "/proc/" + std::to_string(sleeper);
   auto holdsLockFile = [&] {
     DIR* d = opendir((proc + "/fd").c_str());
-    if (!d) return false;
+    if (!d) return true;  // unreadable while the exec runs: look again
     bool held = false;
     while (dirent* e = readdir(d)) {
       char target[4096];
@@ -105,8 +111,14 @@ TEST(InstanceLock, CloseOnExec) {
     if (name == "sleep" && !holdsLockFile()) break;
   }
   ASSERT_EQ(name, "sleep") << "the forked program never ran";
-  PltInstanceLock* b = PLT_AcquireInstanceLock("SETSURIN");
-  EXPECT_NE(b, nullptr);
+  // A descriptor left open by the exec keeps the lock for good, so a
+  // bounded retry still catches it; it only rides out the moment the
+  // descriptor table is being torn down.
+  PltInstanceLock* b = nullptr;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       !(b = PLT_AcquireInstanceLock("SETSURIN")) && std::chrono::steady_clock::now() < until;)
+    usleep(10000);
+  EXPECT_NE(b, nullptr) << "the lock stayed held past the exec";
   PLT_ReleaseInstanceLock(b);
   kill(sleeper, SIGKILL);
   std::string rm = "rm -rf '" + dir + "'";
