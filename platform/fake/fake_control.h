@@ -110,3 +110,6 @@ void FakeAudioFail(PltAudioStep step, HRESULT code);
 void FakeAudioSetPeriod(int64_t period);
 // The session ids given to client initialisations, in order.
 std::vector<PltGuid> FakeAudioSessions();
+// The largest padding (frames written, not yet taken) any client held right
+// after a release since the last call; the call starts the count again.
+uint32_t FakeAudioTakeMostPadding();

@@ -27,6 +27,7 @@ std::atomic<bool> s_Follow{false};
 uint32_t s_FollowBase = 0;
 uint64_t s_FollowDone = 0;
 std::mutex& s_RenderLock = *new std::mutex;  // one render at a time
+std::atomic<uint64_t> s_FramesTaken{0};
 
 int32_t fake_Fault(PltSoundOp op) { return s_Faults[(int)op].load(); }
 
@@ -63,6 +64,7 @@ uint32_t fake_Render(uint32_t frames) {
       }
     }
     plt_MixerSignal(events, true);
+    s_FramesTaken.fetch_add(n, std::memory_order_relaxed);
     done += n;
   }
   return done;
@@ -114,6 +116,8 @@ extern "C" void plt_SoundHostClose() {
 }
 
 uint32_t FakeSoundRender(uint32_t frames) { return fake_Render(frames); }
+
+extern "C" uint64_t plt_SoundHostFramesTaken() { return s_FramesTaken.load(std::memory_order_relaxed); }
 
 std::vector<FakeSoundSegment> FakeSoundCapture() {
   std::lock_guard<std::mutex> g(s_CaptureLock);
