@@ -7,8 +7,12 @@ void Install(void* instance);
 }  // namespace Track24Subtitles
 
 namespace PreferenceLoader {
-// Stops the preferences watcher (each step within its bound).
-void Shutdown();
+// Starts the preferences once per process (bgmlink/pref_loader.h): 1 when
+// they run, also when they ran already; 0 on failure.
+int Initialize();
+// Marks the program gone in the store, tells the companion and stops the
+// preferences watcher (within its bound).
+int Shutdown();
 }  // namespace PreferenceLoader
 
 // Stops, in order, the preferences, the notification worker and the output

@@ -60,3 +60,10 @@ uint32_t PLT_WaitEvent(PltEvent event, uint32_t timeoutMs);
 // PLT_WAIT_TIMEOUT, or PLT_WAIT_FAILED when count is 0 or above
 // PLT_MAXIMUM_WAIT_OBJECTS, or when any handle is null or closed.
 uint32_t PLT_WaitEvents(uint32_t count, const PltEvent* events, uint32_t timeoutMs);
+// The same, with the time-out on the program's clock (PLT_GetTicks): on
+// the fake back end it ends once a test has moved the scripted clock past
+// it.
+uint32_t PLT_WaitEventsOnClock(uint32_t count, const PltEvent* events, uint32_t timeoutMs);
+// Sleeps on the program's clock (the fake back end records the sleep and
+// returns at once).
+void PLT_SleepOnClock(uint32_t ms);

@@ -140,6 +140,13 @@ void plt_AnnounceWindow(PltWindowRec* window) {
   PLT_SendMessage(window, PLT_WM_CREATE, 0, 0);
 }
 
+int PLT_IsWindow(PltWindow window) {
+  if (!window) return 1;
+  for (PltWindowRec* w : s_Windows)
+    if (w == window) return 1;
+  return 0;
+}
+
 PltWindowRec* plt_MainWindow() { return s_Windows.empty() ? nullptr : s_Windows.front(); }
 
 void PLT_GetClientSize(PltWindow window, int* width, int* height) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/common/plt_thread_host.h"
+#include "platform/plt_clock.h"
 
 namespace {
 
@@ -259,5 +260,29 @@ void plt_SettleEvent(PltEvent event, uint64_t takesBefore, uint32_t boundMs) {
       if (!someone) return;
     }
     if (s_Cond.wait_until(g, deadline) == std::cv_status::timeout) return;
+  }
+}
+
+int plt_EventAlive(PltEvent event) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  return plt_FindEvent(plt_Id(event)) ? 1 : 0;
+}
+
+std::atomic<int> plt_ClockScripted{0};
+std::atomic<uint64_t> plt_ClockWaits{0};
+
+uint32_t PLT_WaitEventsOnClock(uint32_t count, const PltEvent* events, uint32_t timeoutMs) {
+  plt_ClockWaits.fetch_add(1, std::memory_order_relaxed);
+  if (!plt_ClockScripted.load(std::memory_order_relaxed) || timeoutMs == PLT_INFINITE)
+    return PLT_WaitEvents(count, events, timeoutMs);
+  const uint32_t start = PLT_GetTicks();
+  for (;;) {
+    const uint32_t elapsed = PLT_GetTicks() - start;
+    if (elapsed >= timeoutMs) {
+      // A last look, so that a signal is never lost to the time-out.
+      return PLT_WaitEvents(count, events, 0);
+    }
+    const uint32_t r = PLT_WaitEvents(count, events, 1);
+    if (r != PLT_WAIT_TIMEOUT) return r;
   }
 }

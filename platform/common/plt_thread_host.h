@@ -4,6 +4,7 @@
 // so that what it renders next never depends on scheduling.
 #pragma once
 #include <cstdint>
+#include <atomic>
 #include "platform/plt_thread.h"
 
 // How many waits have returned because of this event (0 for a bad handle).
@@ -14,3 +15,10 @@ uint64_t plt_EventTakes(PltEvent event);
 // thread could take it (none runs outside a wait, none waits on it); or
 // after boundMs of real time.
 void plt_SettleEvent(PltEvent event, uint64_t takesBefore, uint32_t boundMs);
+
+// 1 while the event exists.
+int plt_EventAlive(PltEvent event);
+// Set by the fake back end: the program's clock is scripted, so waits on it
+// look at it often; plt_ClockWaits counts the waits on it begun so far.
+extern std::atomic<int> plt_ClockScripted;
+extern std::atomic<uint64_t> plt_ClockWaits;

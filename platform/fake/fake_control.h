@@ -20,6 +20,26 @@ void FakeUseRealClock(bool on);
 // its timeout (or to the next scripted action, when that comes first).
 void FakeSetWaitAdvancesClock(bool on);
 
+// Waits on the program's clock begun so far (PLT_WaitEventsOnClock): after
+// moving the clock, a test waits for this to grow to know that a thread has
+// dealt with its time-out and waits again.
+uint64_t FakeClockWaits();
+// Sleeps on the program's clock (PLT_SleepOnClock), in order.
+std::vector<uint32_t> FakeClockSleeps();
+
+// ---- the program among others (platform/plt_process.h) ----------------------
+void FakeSetProgramPath(const std::string& path);
+// What PLT_GetSystemTimeAsFileTime gives from now on.
+void FakeSetFileTime(uint64_t fileTime);
+struct FakeSpawn {
+  std::string path;
+  std::vector<std::string> argv;
+  std::string cwd;
+};
+// Detached starts asked for (none is made), and the result they give (1).
+std::vector<FakeSpawn> FakeSpawns();
+void FakeSetSpawnResult(int result);
+
 // ---- scripted actions ------------------------------------------------------
 // Runs action once the clock has reached ms, when the loop next takes host
 // events in (actions run in time order).

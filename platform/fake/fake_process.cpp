@@ -1,0 +1,78 @@
+// The fake back end's program path, system time, detached starts (recorded,
+// never made) and sleeps on the scripted clock (recorded, not slept).
+#include <mutex>
+#include <unistd.h>
+#include "platform/common/plt_thread_host.h"
+#include "platform/fake/fake_control.h"
+#include "platform/plt_process.h"
+#include "platform/plt_thread.h"
+
+namespace {
+std::mutex& s_Lock = *new std::mutex;
+std::string& s_ProgramPath = *new std::string;
+bool s_ProgramPathSet = false;
+uint64_t s_FileTime = 0x01D0000000000000ull;
+auto& s_Spawns = *new std::vector<FakeSpawn>;
+int s_SpawnResult = 1;
+auto& s_Sleeps = *new std::vector<uint32_t>;
+
+const bool s_Installed = [] {
+  plt_ClockScripted.store(1);
+  return true;
+}();
+}  // namespace
+
+void FakeSetProgramPath(const std::string& path) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_ProgramPath = path;
+  s_ProgramPathSet = true;
+}
+
+std::string PLT_GetProgramPath() {
+  (void)s_Installed;
+  {
+    std::lock_guard<std::mutex> g(s_Lock);
+    if (s_ProgramPathSet) return s_ProgramPath;
+  }
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, (size_t)n) : std::string();
+}
+
+void FakeSetFileTime(uint64_t fileTime) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_FileTime = fileTime;
+}
+
+uint64_t PLT_GetSystemTimeAsFileTime() {
+  std::lock_guard<std::mutex> g(s_Lock);
+  return s_FileTime;
+}
+
+int PLT_SpawnDetached(const std::string& path, const std::vector<std::string>& argv, const std::string& cwd) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_Spawns.push_back(FakeSpawn{path, argv, cwd});
+  return s_SpawnResult;
+}
+
+std::vector<FakeSpawn> FakeSpawns() {
+  std::lock_guard<std::mutex> g(s_Lock);
+  return s_Spawns;
+}
+
+void FakeSetSpawnResult(int result) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_SpawnResult = result;
+}
+
+void PLT_SleepOnClock(uint32_t ms) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_Sleeps.push_back(ms);
+}
+
+std::vector<uint32_t> FakeClockSleeps() {
+  std::lock_guard<std::mutex> g(s_Lock);
+  return s_Sleeps;
+}
+
+uint64_t FakeClockWaits() { return plt_ClockWaits.load(); }
