@@ -250,7 +250,11 @@ int Shutdown() {
   return PLT_REG_OK;
 }
 
+std::atomic<int> s_ForceCalls{0};
+int ForceWaveOutCalls() { return s_ForceCalls.load(); }
+
 int ForceWaveOutEngineForApp() {
+  s_ForceCalls.fetch_add(1);
   PrefState& s = S();
   std::lock_guard<std::mutex> l(s.lock);
   FillIdentity(s, false);

@@ -17,6 +17,8 @@ namespace PreferenceLoader {
 // Rewrites this program's "Override" with engine mode 3 (the waveOut
 // engine) and tells the companion: 1 when written.
 int ForceWaveOutEngineForApp();
+// How many times it was asked (for tests).
+int ForceWaveOutCalls();
 
 // The per-program key's name for a program path (UTF-8): 36 upper-case
 // hexadecimal characters shaped like a GUID, from two 64-bit FNV-1a hashes

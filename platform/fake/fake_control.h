@@ -121,6 +121,9 @@ void FakeMixerFailOpen(uint32_t code);
 void FakeMixerDropLine(int line, bool on);
 void FakeMixerDisableControl(int line, bool on);
 void FakeMixerFailLineId(uint32_t code);
+// The waveOut call of that published name ("waveOutWrite", ...) gives
+// code instead of acting (0: it acts again).
+void FakeWaveOutFail(const char* name, uint32_t code);
 
 // ---- the audio session (platform/plt_audio.h) -----------------------------------
 #include "platform/plt_audio.h"
