@@ -38,7 +38,7 @@ struct Unit {
   std::once_flag once;
   std::atomic<bool> inited{false};
   Pending state;
-  PltEvent quit = nullptr, wake = nullptr;
+  PltEvent quit = nullptr, wake = nullptr, ready = nullptr;
   PltThread worker = nullptr;
 };
 
@@ -101,6 +101,7 @@ void Arm(uint32_t deviceID, void* window, int kind, uint32_t code, uint32_t endC
 uint32_t WorkerProc(void*) {
   PLT_MarkClockWorker();
   Unit& u = U();
+  PLT_SetEvent(u.ready);
   Pending& s = u.state;
   const PltEvent events[2] = {u.quit, u.wake};
   Lock g(u.lock);
@@ -152,7 +153,11 @@ int Initialize() {
   std::call_once(u.once, [&u] {
     u.quit = PLT_CreateEvent(1, 0);
     u.wake = PLT_CreateEvent(0, 0);
+    u.ready = PLT_CreateEvent(1, 0);
     u.worker = PLT_CreateThread(WorkerProc, nullptr);
+    // The worker lives by the platform's clock from its first wait on: a
+    // test's clock must not move on before it is there.
+    if (u.worker) PLT_WaitEvent(u.ready, kShutdownWaitMs);
     u.inited.store(true, std::memory_order_release);
   });
   return 1;

@@ -239,25 +239,7 @@ enum : uint32_t {
   MCIERR_DUPLICATE_ALIAS = MCIERR_BASE + 33,
   MCI_DEVTYPE_WAVEFORM_AUDIO = 522,
   MCI_DEVTYPE_CD_AUDIO = 516,
-};
-
-struct MCI_OPEN_PARMSA {
-  DWORD_PTR dwCallback;
-  MCIDEVICEID wDeviceID;
-  const char* lpstrDeviceType;
-  const char* lpstrElementName;
-  const char* lpstrAlias;
-};
-struct MCI_OPEN_PARMSW {
-  DWORD_PTR dwCallback;
-  MCIDEVICEID wDeviceID;
-  const WCHAR* lpstrDeviceType;
-  const WCHAR* lpstrElementName;
-  const WCHAR* lpstrAlias;
-};
-
-// The other commands, flags, items and answers of the CD-audio device.
-enum : uint32_t {
+  // The other commands, flags, items and answers of the CD-audio device.
   MCI_INFO = 0x080A,
   MCI_GETDEVCAPS = 0x080B,
   MCI_SYSINFO = 0x0810,
@@ -331,6 +313,22 @@ enum : uint32_t {
   AUXCAPS_VOLUME = 0x0001,
   AUXCAPS_LRVOLUME = 0x0002,
 };
+
+struct MCI_OPEN_PARMSA {
+  DWORD_PTR dwCallback;
+  MCIDEVICEID wDeviceID;
+  const char* lpstrDeviceType;
+  const char* lpstrElementName;
+  const char* lpstrAlias;
+};
+struct MCI_OPEN_PARMSW {
+  DWORD_PTR dwCallback;
+  MCIDEVICEID wDeviceID;
+  const WCHAR* lpstrDeviceType;
+  const WCHAR* lpstrElementName;
+  const WCHAR* lpstrAlias;
+};
+
 
 // Parameter blocks in their published layouts: the callback and the
 // string fields are pointer-sized, and so is dwReturn of the status block

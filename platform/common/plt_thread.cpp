@@ -315,7 +315,14 @@ void plt_ClockMoved(uint32_t boundMs) {
   const uint32_t now = plt_Ticks();
   for (const std::shared_ptr<ThreadState>& t : s_ClockWorkers) {
     if (t == t_State) continue;
-    const bool fellDue = t->waiting && t->clockWait && plt_TickDiff(now, t->clockDeadline) >= 0;
+    // A wait that will end: its time has come, or one of its events is
+    // signalled and the thread has not run since.
+    bool fellDue = t->waiting && t->clockWait && plt_TickDiff(now, t->clockDeadline) >= 0;
+    if (t->waiting && !fellDue)
+      for (uint64_t id : t->waitIds) {
+        std::shared_ptr<EventRec> ev = plt_FindEvent(id);
+        if (ev && ev->signalled) fellDue = true;
+      }
     if (fellDue || !t->waiting) watch.push_back(Watch{t, t->waitEntries, fellDue});
   }
   if (watch.empty()) return;
