@@ -4,11 +4,6 @@
 #pragma once
 #include <vector>
 
-struct AvgCharStandIn {
-  int idle = 1;  // AVG_AreCharsIdle
-};
-extern AvgCharStandIn g_CharStandIn;
-
 struct AvgSoundPlay {
   int number, volume;
 };
