@@ -15,6 +15,7 @@
 #include "tests/support/scr_fixture.h"
 #include "game/adv/avg.h"
 #include "game/adv/avg_msg.h"
+#include "game/adv/avg_sound.h"
 #include "game/adv/sav.h"
 #include "game/shell/cfg.h"
 #include "game/shell/inp.h"
@@ -135,6 +136,7 @@ TEST_F(AllCommands, LengthAndProgramCounter) {
     for (int k = 0; k < 400 && g_SystemScript.pc == at; ++k) {
       if (WaitsForTheReader(op)) ReaderStep();
       AVG_UpdateScene();
+      AVG_UpdateSound();
       AVG_UpdateTint();
       g_SystemScript.pc = at;
       SCR_DecodeArgs(op);
@@ -169,6 +171,7 @@ TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
     for (int k = 0; k < 400 && g_SystemScript.pc != next; ++k) {
       if (WaitsForTheReader(ops[i])) ReaderStep();
       AVG_UpdateScene();
+      AVG_UpdateSound();
       AVG_UpdateTint();
       ScrTest_Step();
     }
