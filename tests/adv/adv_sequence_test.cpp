@@ -119,7 +119,7 @@ TEST(AdvTitle, GoTitleLeavesForTheTitleInTheThirdStep) {
   EXPECT_EQ(g_Settings.end_next, 1);
   EXPECT_EQ(h.spritesInUse(), std::vector<int>{});
   EXPECT_EQ(h.textsInUse(), std::vector<int>{});
-  for (int s : h.slotsInUse()) EXPECT_EQ(s, 110) << "only the message layer's cursor may be loaded";
+  EXPECT_EQ(h.slotsInUse(), std::vector<int>{110}) << "only the message layer's cursor stays loaded";
   EXPECT_EQ(g_SystemScript.codeArea, nullptr);
   EXPECT_EQ(g_AvgSubState[AVG_SUB_GAME], 0) << "the title enters the next game with state 0";
   EXPECT_EQ(g_AvgSubState[AVG_SUB_TITLE], 0);
