@@ -15,6 +15,7 @@
 #include "tests/support/scr_fixture.h"
 #include "game/adv/avg.h"
 #include "game/adv/avg_msg.h"
+#include "game/adv/avg_sound.h"
 #include "game/adv/sav.h"
 #include "game/shell/cfg.h"
 #include "game/shell/inp.h"
@@ -140,6 +141,7 @@ TEST_F(AllCommands, LengthAndProgramCounter) {
       if (WaitsForTheReader(op)) ReaderStep();
       AVG_UpdateScene();
       AVG_UpdateChars();
+      AVG_UpdateSound();
       AVG_UpdateTint();
       g_SystemScript.pc = at;
       SCR_DecodeArgs(op);
@@ -176,6 +178,7 @@ TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
       if (WaitsForTheReader(ops[i])) ReaderStep();
       AVG_UpdateScene();
       AVG_UpdateChars();
+      AVG_UpdateSound();
       AVG_UpdateTint();
       ScrTest_Step();
     }
