@@ -7,9 +7,12 @@ void Install(void* instance);
 }  // namespace Track24Subtitles
 
 namespace PreferenceLoader {
-// Starts the preferences once per process (bgmlink/pref_loader.h): 1 when
-// they run, also when they ran already; 0 on failure.
+// Starts the preferences once per process (bgmlink/pref_loader.h), with
+// the device table's first start: 1 when they run, also when they ran
+// already; 0 on failure.
 int Initialize();
+// How many times Initialize has been called.
+int InitializeCalls();
 // Marks the program gone in the store, tells the companion and stops the
 // preferences watcher (within its bound).
 int Shutdown();

@@ -129,11 +129,14 @@ void StartCompanion(const PrefState& s) {
   const std::string dir = slash == 0 ? "/" : s.exePath.substr(0, slash);
   const std::string companion = (slash == 0 ? "" : dir) + "/" + kCompanionFile;
   if (!PLT_HostFileExists(companion)) return;
-  if (PLT_SpawnDetached(companion, {companion, "--spawned"}, dir)) PLT_SleepOnClock(kCompanionStartMs);
+  if (PLT_SpawnDetached(companion, {companion, "--spawned"}, dir)) PLT_WaitForStartedProgram(kCompanionStartMs);
 }
+
+std::atomic<uint64_t> s_WatcherWaits{0};
 
 uint32_t WatcherThreadProc(void* arg) {
   Watch* w = (Watch*)arg;
+  PLT_MarkClockWorker();
   PltEvent globalEv = PLT_CreateEvent(0, 0);
   PltEvent appEv = PLT_CreateEvent(0, 0);
   if (w->globalOpen && globalEv) PLT_RegNotifyChange(w->globalKey.c_str(), globalEv);
@@ -151,6 +154,7 @@ uint32_t WatcherThreadProc(void* arg) {
   if (globalEv) set[count] = globalEv, which[count++] = 1;
   if (appEv) set[count] = appEv, which[count++] = 2;
   for (;;) {
+    s_WatcherWaits.fetch_add(1, std::memory_order_relaxed);
     const uint32_t r = PLT_WaitEventsOnClock(count, set, kWatchTimeoutMs);
     const int hit = r < count ? which[r] : -1;
     if (hit == 0) break;
@@ -192,7 +196,13 @@ uint32_t WatcherThreadProc(void* arg) {
 
 namespace PreferenceLoader {
 
+uint64_t WatcherWaits() { return s_WatcherWaits.load(); }
+
+std::atomic<int> s_InitializeCalls{0};
+int InitializeCalls() { return s_InitializeCalls.load(); }
+
 int Initialize() {
+  s_InitializeCalls.fetch_add(1);
   PrefState& s = S();
   std::lock_guard<std::mutex> l(s.lock);
   if (s.thread) return 1;

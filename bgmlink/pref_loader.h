@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "bgmlink/bgm_adapter.h"
 #include "bgmlink/bgm_services.h"
 
 namespace PreferenceLoader {
@@ -19,6 +20,9 @@ namespace PreferenceLoader {
 int ForceWaveOutEngineForApp();
 // How many times it was asked (for tests).
 int ForceWaveOutCalls();
+// The waits the watcher has begun (for tests: a test that moves the clock
+// knows from it that the watcher waits again).
+uint64_t WatcherWaits();
 
 // The per-program key's name for a program path (UTF-8): 36 upper-case
 // hexadecimal characters shaped like a GUID, from two 64-bit FNV-1a hashes
@@ -60,11 +64,3 @@ bool ReadQword(const std::string& key, const char* name, uint64_t* v);
 uint32_t ReadOverride(const std::string& key);
 
 }  // namespace PreferenceLoader
-
-// The audio facade's setters the preferences drive.
-namespace AudioEngine {
-void SetMasterVolume(float v);
-float GetMasterVolume();
-void SetBufferMode(int mode);
-void SetEngineOverride(int mode);
-}  // namespace AudioEngine

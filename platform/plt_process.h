@@ -20,6 +20,9 @@ uint64_t PLT_GetSystemTimeAsFileTime();
 // session, with only the standard descriptors; the child is reaped when it
 // ends and never waited for. 1 when it started.
 int PLT_SpawnDetached(const std::string& path, const std::vector<std::string>& argv, const std::string& cwd);
+// Gives a program just started time to set itself up: sleeps ms (the fake
+// back end records the wait and returns at once).
+void PLT_WaitForStartedProgram(uint32_t ms);
 
 // ---- peer windows --------------------------------------------------------------
 // A peer window is a datagram endpoint named after its class, in the

@@ -41,6 +41,19 @@ int PLT_CloseThread(PltThread thread);
 int PLT_OnPlatformThread();
 // Sleeps the calling thread for real milliseconds.
 void PLT_Sleep(uint32_t ms);
+// The calling thread's id: a number above 0, never reused in the process.
+uint32_t PLT_GetCurrentThreadId();
+
+// ---- waits on the platform's clock ---------------------------------------
+// As PLT_WaitEvents and PLT_Sleep, but the time runs on the platform's
+// clock (PLT_GetTicks): on the fake back end's scripted clock a wait ends
+// once the test has moved the clock past its end.
+uint32_t PLT_WaitEventsOnClock(uint32_t count, const PltEvent* events, uint32_t timeoutMs);
+void PLT_SleepOnClock(uint32_t ms);
+// Marks the calling thread as a worker that lives by the clock: after each
+// move of the scripted clock the fake back end waits (bounded) until such
+// a thread, whose wait fell due, waits again.
+void PLT_MarkClockWorker();
 
 // ---- events ------------------------------------------------------------------
 // An auto-reset event lets one wait through per signal and resets itself
@@ -60,10 +73,3 @@ uint32_t PLT_WaitEvent(PltEvent event, uint32_t timeoutMs);
 // PLT_WAIT_TIMEOUT, or PLT_WAIT_FAILED when count is 0 or above
 // PLT_MAXIMUM_WAIT_OBJECTS, or when any handle is null or closed.
 uint32_t PLT_WaitEvents(uint32_t count, const PltEvent* events, uint32_t timeoutMs);
-// The same, with the time-out on the program's clock (PLT_GetTicks): on
-// the fake back end it ends once a test has moved the scripted clock past
-// it.
-uint32_t PLT_WaitEventsOnClock(uint32_t count, const PltEvent* events, uint32_t timeoutMs);
-// Sleeps on the program's clock (the fake back end records the sleep and
-// returns at once).
-void PLT_SleepOnClock(uint32_t ms);

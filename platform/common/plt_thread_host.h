@@ -18,7 +18,12 @@ void plt_SettleEvent(PltEvent event, uint64_t takesBefore, uint32_t boundMs);
 
 // 1 while the event exists.
 int plt_EventAlive(PltEvent event);
-// Set by the fake back end: the program's clock is scripted, so waits on it
-// look at it often; plt_ClockWaits counts the waits on it begun so far.
-extern std::atomic<int> plt_ClockScripted;
-extern std::atomic<uint64_t> plt_ClockWaits;
+// The fake back end's scripted clock and its reading: while scripted
+// answers true, waits on the clock end only as plt_ClockMoved reports
+// moves (null, the default: the clock is real time).
+void plt_SetScriptedClock(bool (*scripted)(), uint32_t (*ticks)());
+// After a move of the scripted clock: wakes the waits on the clock, then
+// waits up to boundMs of real time until every clock worker that was in a
+// wait which fell due waits again (or has ended), and every clock worker
+// that was running waits.
+void plt_ClockMoved(uint32_t boundMs);

@@ -10,6 +10,9 @@
 #include "platform/plt_window.h"
 
 // ---- clock ----------------------------------------------------------------
+// Each move wakes the waits on the clock (plt_thread.h) that fall due and
+// returns once the clock workers among their threads wait again (at most
+// 2 s of real time).
 void FakeSetTime(uint32_t ms);
 void FakeAdvanceTime(uint32_t ms);
 uint32_t FakeTime();
@@ -19,13 +22,6 @@ void FakeUseRealClock(bool on);
 // Simulated time: a wait of the main loop moves the scripted clock on by
 // its timeout (or to the next scripted action, when that comes first).
 void FakeSetWaitAdvancesClock(bool on);
-
-// Waits on the program's clock begun so far (PLT_WaitEventsOnClock): after
-// moving the clock, a test waits for this to grow to know that a thread has
-// dealt with its time-out and waits again.
-uint64_t FakeClockWaits();
-// Sleeps on the program's clock (PLT_SleepOnClock), in order.
-std::vector<uint32_t> FakeClockSleeps();
 
 // ---- the program among others (platform/plt_process.h) ----------------------
 void FakeSetProgramPath(const std::string& path);
@@ -39,6 +35,9 @@ struct FakeSpawn {
 // Detached starts asked for (none is made), and the result they give (1).
 std::vector<FakeSpawn> FakeSpawns();
 void FakeSetSpawnResult(int result);
+// The waits for a started program (PLT_WaitForStartedProgram), in order;
+// none is slept.
+std::vector<uint32_t> FakeSpawnWaits();
 
 // ---- scripted actions ------------------------------------------------------
 // Runs action once the clock has reached ms, when the loop next takes host
@@ -98,6 +97,21 @@ struct FakeMessage {
 };
 // Every message handed to a window procedure (sent or dispatched).
 const std::vector<FakeMessage>& FakeMessages();
+// Every post, with the clock when it was made (the first 65536 kept): to
+// a window (or with a null window to the main loop's queue), thread 0; or
+// to a thread's own queue (PLT_PostThreadMessage), window null. A post to
+// the main loop's thread through PLT_PostThreadMessage is recorded once,
+// with its thread.
+struct FakePost {
+  uint32_t at;
+  PltWindow window;
+  uint32_t thread;
+  uint32_t message;
+  PltWParam wParam;
+  PltLParam lParam;
+};
+std::vector<FakePost> FakePosts();
+void FakeClearPosts();
 // The quit message has been queued (by PLT_PostQuitMessage).
 bool FakeQuitPosted();
 // The window created by the game, or null.

@@ -1,8 +1,7 @@
 // The fake back end's program path, system time, detached starts (recorded,
-// never made) and sleeps on the scripted clock (recorded, not slept).
+// never made) and the wait after a start (recorded, not slept).
 #include <mutex>
 #include <unistd.h>
-#include "platform/common/plt_thread_host.h"
 #include "platform/fake/fake_control.h"
 #include "platform/plt_process.h"
 #include "platform/plt_thread.h"
@@ -16,10 +15,6 @@ auto& s_Spawns = *new std::vector<FakeSpawn>;
 int s_SpawnResult = 1;
 auto& s_Sleeps = *new std::vector<uint32_t>;
 
-const bool s_Installed = [] {
-  plt_ClockScripted.store(1);
-  return true;
-}();
 }  // namespace
 
 void FakeSetProgramPath(const std::string& path) {
@@ -29,7 +24,6 @@ void FakeSetProgramPath(const std::string& path) {
 }
 
 std::string PLT_GetProgramPath() {
-  (void)s_Installed;
   {
     std::lock_guard<std::mutex> g(s_Lock);
     if (s_ProgramPathSet) return s_ProgramPath;
@@ -65,14 +59,12 @@ void FakeSetSpawnResult(int result) {
   s_SpawnResult = result;
 }
 
-void PLT_SleepOnClock(uint32_t ms) {
+void PLT_WaitForStartedProgram(uint32_t ms) {
   std::lock_guard<std::mutex> g(s_Lock);
   s_Sleeps.push_back(ms);
 }
 
-std::vector<uint32_t> FakeClockSleeps() {
+std::vector<uint32_t> FakeSpawnWaits() {
   std::lock_guard<std::mutex> g(s_Lock);
   return s_Sleeps;
 }
-
-uint64_t FakeClockWaits() { return plt_ClockWaits.load(); }

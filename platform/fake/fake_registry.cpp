@@ -2,14 +2,15 @@
 // file store at a path a test names; change notifications on either.
 #include "platform/fake/fake_registry.h"
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include "platform/common/plt_thread_host.h"
 
 namespace {
 // Never destroyed: the music library's threads may use the store at exit.
 PltRegStore& s_Store = *new PltRegStore;
-bool s_FailWrites = false;
-int s_Writes = 0;
+std::atomic<bool> s_FailWrites{false};
+std::atomic<int> s_Writes{0};
 std::mutex& s_Lock = *new std::mutex;
 std::string& s_File = *new std::string;  // the file store in use, or empty
 struct MemArm {
@@ -46,7 +47,7 @@ void fake_Signal(const char* key) {
 
 PltRegStore& FakeRegistry() { return s_Store; }
 void FakeRegistryFailWrites(bool on) { s_FailWrites = on; }
-int FakeRegistryWriteCount() { return s_Writes; }
+int FakeRegistryWriteCount() { return s_Writes.load(); }
 void FakeRegistryUseFile(const std::string& path) {
   std::lock_guard<std::mutex> g(s_Lock);
   s_File = path;

@@ -52,4 +52,4 @@ int PLT_SpawnDetached(const std::string& path, const std::vector<std::string>& a
   return 1;
 }
 
-void PLT_SleepOnClock(uint32_t ms) { PLT_Sleep(ms); }
+void PLT_WaitForStartedProgram(uint32_t ms) { PLT_Sleep(ms); }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include "bgmlink/bgm_adapter.h"
 #include "bgmlink/bgm_wasapi.h"
 #include "bgmlink/pref_loader.h"
 #include "platform/fake/fake_control.h"
@@ -19,6 +20,7 @@
 #include "platform/plt_instance.h"
 #include "platform/plt_process.h"
 #include "platform/plt_registry.h"
+#include "tests/bgmlink/bgm_cd_fixture.h"
 #include "tests/support/fil_tempdir.h"
 
 namespace {
@@ -125,9 +127,9 @@ class Preferences : public FilTempDirTest {
   }
   // Moves the clock and waits until the watcher waits again.
   void Tick(uint32_t ms) {
-    const uint64_t waits = FakeClockWaits();
+    const uint64_t waits = WatcherWaits();
     FakeAdvanceTime(ms);
-    ASSERT_TRUE(WaitFor([&] { return FakeClockWaits() > waits; })) << "the watcher did not wait again";
+    ASSERT_TRUE(WaitFor([&] { return WatcherWaits() > waits; })) << "the watcher did not wait again";
   }
   std::string program_;
   PltPeerWindow peer_ = nullptr;
@@ -209,7 +211,7 @@ TEST_F(Preferences, FreshProfile) {
   EXPECT_EQ(Dword(app, "ProcessID"), (uint32_t)getpid());
   EXPECT_EQ(Dword(app, "Override"), 100u);
   EXPECT_EQ(LastSeen(app), 0x01DB000000000001ull);
-  ASSERT_TRUE(WaitFor([] { return FakeClockWaits() > 0; }));
+  ASSERT_TRUE(WaitFor([] { return WatcherWaits() > 0; }));
   EXPECT_TRUE(Calls().empty());  // both words 100: nothing handed on
   Shutdown();
 
@@ -233,10 +235,11 @@ TEST_F(Preferences, FailingWritesStartNothing) {
   EXPECT_EQ(Initialize(), 0);
   FakeRegistryFailWrites(false);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(FakeClockWaits(), 0u);  // no watcher
+  EXPECT_EQ(WatcherWaits(), 0u);  // no watcher
   EXPECT_TRUE(Calls().empty());
   SetFacadeForTests(nullptr);
   EXPECT_EQ(AudioEngine::GetMasterVolume(), 1.0f);
+  EXPECT_EQ(AudioEngine::BufferMode(), 0);
   EXPECT_EQ(ForceWaveOutEngineForApp(), 1);  // writes work again
   FakeRegistryFailWrites(true);
   EXPECT_EQ(ForceWaveOutEngineForApp(), 0);
@@ -254,7 +257,7 @@ TEST_F(Preferences, CompanionStartedWhenItsMutexIsFree) {
   EXPECT_EQ(spawns[0].path, dir_ + "/BridgeVol");
   EXPECT_EQ(spawns[0].argv, (std::vector<std::string>{dir_ + "/BridgeVol", "--spawned"}));
   EXPECT_EQ(spawns[0].cwd, dir_);
-  EXPECT_EQ(FakeClockSleeps(), std::vector<uint32_t>{500});
+  EXPECT_EQ(FakeSpawnWaits(), std::vector<uint32_t>{500});
   PltPeerMessage m = NextMessage();
   EXPECT_EQ(m.message, kCompanionMsgHostStarted);
   EXPECT_EQ(m.wParam, (uint64_t)getpid());
@@ -268,7 +271,7 @@ TEST_F(Preferences, CompanionRunningAlready) {
   OpenPeer();
   ASSERT_EQ(Initialize(), 1);
   EXPECT_TRUE(FakeSpawns().empty());
-  EXPECT_TRUE(FakeClockSleeps().empty());
+  EXPECT_TRUE(FakeSpawnWaits().empty());
   PltPeerMessage m = NextMessage();
   EXPECT_EQ(m.message, kCompanionMsgHostStarted);
   EXPECT_EQ(m.wParam, (uint64_t)getpid());
@@ -278,7 +281,7 @@ TEST_F(Preferences, CompanionRunningAlready) {
 TEST_F(Preferences, CompanionAbsent) {
   ASSERT_EQ(Initialize(), 1);
   EXPECT_TRUE(FakeSpawns().empty());
-  EXPECT_TRUE(FakeClockSleeps().empty());
+  EXPECT_TRUE(FakeSpawnWaits().empty());
   // No window: nothing to post to, and the start goes on.
   EXPECT_EQ(PLT_FindPeerWindow(kCompanionClass), 0);
 }
@@ -311,7 +314,7 @@ TEST_F(Preferences, ForceWaveOutEngine) {
 
 TEST_F(PreferencesThreads, WritesReachTheFacade) {
   ASSERT_EQ(Initialize(), 1);
-  ASSERT_TRUE(WaitFor([] { return FakeClockWaits() > 0; }));
+  ASSERT_TRUE(WaitFor([] { return WatcherWaits() > 0; }));
   const std::string app = AppKeyOf(program_);
   // The clock never moves here: only the change notifications can read.
   SetDword(kGlobalKey, "Override", 50);
@@ -330,7 +333,7 @@ TEST_F(PreferencesThreads, WritesReachTheFacade) {
 
 TEST_F(PreferencesThreads, Heartbeat) {
   ASSERT_EQ(Initialize(), 1);
-  ASSERT_TRUE(WaitFor([] { return FakeClockWaits() > 0; }));
+  ASSERT_TRUE(WaitFor([] { return WatcherWaits() > 0; }));
   const std::string app = AppKeyOf(program_);
   for (int round = 1; round <= 2; ++round) {
     const int writes = FakeRegistryWriteCount();
@@ -355,7 +358,7 @@ TEST_F(Preferences, ShutdownMarksTheKeyAndTellsTheCompanion) {
   OpenPeer();
   ASSERT_EQ(Initialize(), 1);
   EXPECT_EQ(NextMessage().message, kCompanionMsgHostStarted);
-  ASSERT_TRUE(WaitFor([] { return FakeClockWaits() > 0; }));
+  ASSERT_TRUE(WaitFor([] { return WatcherWaits() > 0; }));
   const std::string app = AppKeyOf(program_);
   FakeSetFileTime(0x01DB0000000000CCull);
   const auto t0 = std::chrono::steady_clock::now();
@@ -367,37 +370,71 @@ TEST_F(Preferences, ShutdownMarksTheKeyAndTellsTheCompanion) {
   EXPECT_EQ(m.message, kCompanionMsgHostChanged);
   EXPECT_EQ(m.wParam, 0u);
   // The watcher is gone: changes reach nothing.
-  const uint64_t waits = FakeClockWaits();
+  const uint64_t waits = WatcherWaits();
   SetDword(kGlobalKey, "Override", 50);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(FakeClockWaits(), waits);
+  EXPECT_EQ(WatcherWaits(), waits);
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(Shutdown(), 0);  // harmless twice
 }
 
-// The real facade stand-in and engine while buffer modes switch.
-TEST_F(PreferencesThreads, BufferModesSwitchWhilePlaying) {
-  SetFacadeForTests(nullptr);
-  FakeAudioSetPeriod(10000);
-  ASSERT_TRUE(BGM_Wasapi().Initialize(nullptr));
-  static std::vector<int16_t> tone(2000 * 2, 300);
-  ASSERT_TRUE(BGM_Wasapi().PlayStaticBuffer(44100, 2, tone.data(), 2000, 1));
+// The audio facade itself, playing a range of a fixture disc, while the
+// watcher hands it buffer modes and the engine mode.
+class PreferencesPlayThreads : public CdDisc {
+ protected:
+  void SetUp() override {
+    CdDisc::SetUp();
+    setenv("GAME_LOCK_DIR", dir_.c_str(), 1);
+    FakeSetProgramPath(dir_ + "/game");
+    SetFacadeForTests(nullptr);
+    CdTest_WriteTrack(1, 2000);
+  }
+  void TearDown() override {
+    Shutdown();
+    CdDisc::TearDown();
+  }
+  // Writes the word and waits until the watcher has dealt with it.
+  void Write(const std::string& key, uint32_t word) {
+    const uint64_t waits = WatcherWaits();
+    SetDword(key, "Override", word);
+    ASSERT_TRUE(WaitFor([&] { return WatcherWaits() > waits; }));
+  }
+};
+
+TEST_F(PreferencesPlayThreads, BufferModesSwitchWhilePlaying) {
   ASSERT_EQ(Initialize(), 1);
+  ASSERT_TRUE(WaitFor([] { return WatcherWaits() > 0; }));
   std::atomic<bool> done{false};
   std::thread render([&] {
     while (!done) FakeSoundRender(441);
   });
-  for (int i = 0; i < 200; ++i) {
-    SetDword(kGlobalKey, "Override", (i & 1 ? 0x200u : 0u) | (uint32_t)(50 + i % 50));
-    (void)BGM_Wasapi().GetPositionMs();
+  for (int i = 0; i < 40; ++i) {
+    SetDword(kGlobalKey, "Override", (i & 1 ? 0x200u : 0u) | 100u);
+    AudioEngine::PlayRange(1, 0, 1, 0xFFFFFFFFu, 1, nullptr);
+    (void)AudioEngine::IsPlaying();
+    (void)AudioEngine::CurrentPositionMs();
   }
-  SetDword(kGlobalKey, "Override", 100 | 0x80);
-  ASSERT_TRUE(WaitFor([] { return AudioEngine::GetMasterVolume() == 0.0f; }));
-  ASSERT_TRUE(WaitFor([] { return BGM_Wasapi().MasterGain() == 0; }));
+  Write(kGlobalKey, 0x200 | 100);
+  EXPECT_TRUE(WaitFor([] { return AudioEngine::BufferMode() == 2; }));
   done = true;
   render.join();
-  Shutdown();
-  BGM_Wasapi().Shutdown();
+}
+
+TEST_F(PreferencesPlayThreads, EngineModeThreeKeepsTheOutputEngine) {
+  ASSERT_EQ(Initialize(), 1);
+  ASSERT_TRUE(WaitFor([] { return WatcherWaits() > 0; }));
+  ASSERT_TRUE(AudioEngine::PlayRange(1, 0, 1, 0xFFFFFFFFu, 1, nullptr));
+  Pull(4410);
+  Write(AppKeyOf(dir_ + "/game"), 0xC00 | 100);
+  FakeSoundClearCapture();
+  Pull(4410);
+  EXPECT_TRUE(AudioEngine::IsPlaying());
+  EXPECT_TRUE(BGM_Wasapi().IsPlaying());
+  EXPECT_FALSE(Heard().empty());  // still heard through the output engine
+  // A volume from the store reaches the playing engine.
+  Write(kGlobalKey, 50);
+  EXPECT_EQ(AudioEngine::GetMasterVolume(), 0.5f);
+  EXPECT_EQ(BGM_Wasapi().MasterGain(), 0x4000u);
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST_F(BridgeVolTool, BadCommandLinesWriteNothing) {
 
 TEST_F(BridgeVolTool, AChangeByTheToolReachesTheFacade) {
   ASSERT_EQ(Initialize(), 1);
-  ASSERT_TRUE(WaitFor([] { return FakeClockWaits() > 0; }));
+  ASSERT_TRUE(WaitFor([] { return WatcherWaits() > 0; }));
   EXPECT_EQ(RunTool({"set", "--app", program_, "--volume", "50"}), 0);
   ASSERT_TRUE(WaitFor([] { return !Volumes().empty(); }, 10000));
   EXPECT_EQ(Volumes(), std::vector<float>{0.5f});
@@ -241,7 +241,7 @@ TEST_F(BridgeVolTool, ABrokenStoreIsKeptAsideAndTheStartWritesAFreshOne) {
 
 TEST_F(BridgeVolTool, AStoreBrokenWhileWatchedSignalsNothing) {
   ASSERT_EQ(Initialize(), 1);
-  ASSERT_TRUE(WaitFor([] { return FakeClockWaits() > 0; }));
+  ASSERT_TRUE(WaitFor([] { return WatcherWaits() > 0; }));
   const std::string broken = "[Software\\WinmmBridge\\Global]\n\"Override\"=what\n";
   ASSERT_TRUE(PLT_WriteHostFileAtomic(store_, broken.data(), broken.size()));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
