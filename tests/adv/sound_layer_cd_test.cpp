@@ -29,6 +29,8 @@ class SoundLayerCd : public SoundLayerTest {
   }
 };
 
+const BgmChannel& Main() { return g_BgmChannels[g_MainBgmChannel]; }
+
 TEST_F(SoundLayerCd, PlayHandsTheTrackToCdAudio) {
   struct Case {
     int cdFade, fadeFlag, loop;
@@ -209,6 +211,18 @@ TEST_F(SoundLayerCd, TheMusicSetting) {
   EXPECT_EQ(c.target, 255);
   EXPECT_EQ(g_SoundStream.loop, 1);
   EXPECT_TRUE(Calls().empty());
+  // A request while bgm is off only remembers; on starts it from the
+  // beginning, looping, at 255.
+  AVG_SetBgmEnabled(0);
+  AVG_PlayBgm(5, 10, 0, 99, 0);
+  EXPECT_EQ(g_CurrentBgm, 5);
+  EXPECT_NE(g_BgmChannels[0].number, 5);
+  EXPECT_NE(g_BgmChannels[1].number, 5);
+  AVG_SetBgmEnabled(1);
+  EXPECT_EQ(Main().number, 5);
+  EXPECT_EQ(Main().loop, 1);
+  EXPECT_EQ(Main().target, 255);
+  EXPECT_EQ(Main().frames, 30);
   // CD: off stops with a fade, on plays again looping.
   g_Settings.sound = 0;
   AVG_ResetBgmChannels();
