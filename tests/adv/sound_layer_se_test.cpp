@@ -212,7 +212,9 @@ TEST_F(SoundLayerSe, WatchWordsHoldTheClampedVolumes) {
   for (int i = 0; i < 12; ++i) {
     int want = i == 4 ? 255 : i == 7 ? 0 : i * 20;
     EXPECT_EQ(g_DebugWatch[i], want) << i;
-    if (g_SeSlots[i].soundSlot >= 0) EXPECT_EQ(g_SoundSlots[g_SeSlots[i].soundSlot].volume, want) << i;
+    if (g_SeSlots[i].soundSlot >= 0) {
+      EXPECT_EQ(g_SoundSlots[g_SeSlots[i].soundSlot].volume, want) << i;
+    }
   }
   EXPECT_EQ(g_DebugWatch[12], 0x55555555) << "words 12.. are not the layer's";
 }
