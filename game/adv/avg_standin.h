@@ -4,11 +4,6 @@
 #pragma once
 #include <vector>
 
-struct AvgCharStandIn {
-  int idle = 1;  // AVG_AreCharsIdle
-};
-extern AvgCharStandIn g_CharStandIn;
-
 struct AvgLaterStandIn {
   // Called by SAV_ReadSave with the slot: the test's scene builder.
   void (*sceneBuilder)(int slot) = nullptr;

@@ -1,5 +1,6 @@
 #include "tests/support/adv_harness.h"
 #include "tests/support/msg_pictures.h"
+#include "game/adv/avg_char_state.h"
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_scene_state.h"
 #include <dirent.h>
@@ -84,6 +85,8 @@ AdvHarness::AdvHarness() {
   g_Tint = TintState{};
   g_Tint.r = g_Tint.g = g_Tint.b = 128;
   g_FadeCoversBars = 0;
+  for (CharSlot& c : g_CharSlots) c = CharSlot{};
+  g_CharHidMsgWindow = 0;
   g_TimeOfDay = 0;
   g_BgVariantOverride = g_CharToneOverride = -1;
   // A sequence a test left running (a tint lasts steps) does not run on.
