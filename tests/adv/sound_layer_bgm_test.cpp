@@ -122,8 +122,12 @@ TEST_F(SoundLayerBgm, AMissingFileShowsTheStreamBoxAndIdlesWhenSteady) {
   int idleAt = 0;
   for (int u = 1; u <= 40 && !idleAt; ++u) {
     AVG_UpdateSound();
-    if (u <= 30) EXPECT_EQ(c.state, AVG_BGM_FADE_IN) << u;
-    if (u == 31) EXPECT_EQ(c.state, AVG_BGM_STEADY);
+    if (u <= 30) {
+      EXPECT_EQ(c.state, AVG_BGM_FADE_IN) << u;
+    }
+    if (u == 31) {
+      EXPECT_EQ(c.state, AVG_BGM_STEADY);
+    }
     if (c.state == AVG_BGM_IDLE) idleAt = u;
   }
   EXPECT_EQ(idleAt, 32);
