@@ -3,6 +3,7 @@
 // stream, and a missing file.
 #include <gtest/gtest.h>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "game/adv/avg.h"
@@ -281,6 +282,26 @@ TEST_F(SoundLayerBgm, ANewPieceDuringAFadeOutPlaysToItsEnd) {
   EXPECT_EQ(g_BgmChannels[0].state, AVG_BGM_STEADY);
   EXPECT_EQ(StreamDb(), 0);
   EXPECT_EQ(g_BgmChannels[2].state, AVG_BGM_STEADY);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoundLayerBgm, NamesOfAnyNumberAndChannelsOutsideTheFour) {
+  AVG_PlayBgm(INT_MAX, 30, 1, 255, 0);
+  AVG_PlayBgmEx(INT_MIN, 30, 1, 255, 1, 1);  // negative: nothing
+  AVG_PlayBgmStream(3, INT_MIN, 30, 1, 255, 1);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"サウンドストリームファイルが開けません。[ueb\\bgm_2147483647.ueb]",
+                                                "サウンドストリームファイルが開けません。[ueb\\bgm_-2147483648.ueb]"}));
+  BgmChannel before[4];
+  memcpy(before, g_BgmChannels, sizeof before);
+  for (int ch : {-1, 4, INT_MIN}) {
+    AVG_PlayBgmStream(ch, 1, 30, 1, 255, 1);
+    AVG_FadeOutBgmChannel(ch, 30);
+    AVG_FadeBgmChannelTo(ch, 10, 30);
+  }
+  EXPECT_EQ(memcmp(before, g_BgmChannels, sizeof before), 0);
 }
 
 }  // namespace

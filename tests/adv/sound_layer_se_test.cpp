@@ -280,3 +280,16 @@ TEST_F(SoundLayerSe, ALongFadeFromFullVolumeDoesNotOverflow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundLayerSe, NamesOfAnyNumber) {
+  EXPECT_EQ(AVG_PlaySEChannel(INT_MIN, 0, 255), 0);
+  AVG_PlaySE(INT_MAX, 255);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"ファイルが開けません[ueb,se_-2147483648.wav]",
+                                                "se_-2147483648.wav が読み込めませんでした。",
+                                                "ファイルが開けません[ueb,se_2147483647.wav]",
+                                                "se_2147483647.wav が読み込めませんでした。"}));
+}
+
+}  // namespace
