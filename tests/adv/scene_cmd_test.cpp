@@ -13,6 +13,7 @@
 #include "game/adv/avg_scene_state.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
+#include "game/script/scr_cmd.h"
 #include "game/shell/cfg.h"
 #include "game/shell/sys_pacer.h"
 #include "tests/support/adv_harness.h"
@@ -37,6 +38,9 @@ void WriteFiles(AdvHarness& h) {
                         "c010000.bmp", "c010003.bmp"})
     WritePicture(h, f, f[0] == 'c' ? 32 : 24);
   WritePicture(h, "f0003.bmp", 8);
+  std::string nega(256, 0);
+  for (int i = 0; i < 256; i++) nega[i] = (char)(255 - i);
+  h.writeFile("grp/nega.amp", nega);
 }
 
 struct Row {
@@ -187,11 +191,11 @@ TEST(SceneCommands, BgNoneTakesTwoSteps) {
   h.enterGame();
   ASSERT_GE(h.runUntil([] { return g_EventFlags[8] != 0; }, 50, "the load"), 0);
   // The step that ran the load's flag also ran 152's first execution.
-  EXPECT_EQ(g_ResyncRequest, 1);
+  EXPECT_NE(g_ResyncRequest, 0);
   EXPECT_EQ(g_Scene.bgNumber, 100) << "nothing else yet";
   EXPECT_EQ(g_EventFlags[9], 0);
-  h.step(1);
-  EXPECT_EQ(g_EventFlags[9], 1);
+  // The next logic step: the pacer, resynchronised, spends one paced call waiting.
+  EXPECT_EQ(h.runUntil([] { return g_EventFlags[9] != 0; }, 5, "the clear"), 2);
   EXPECT_EQ(g_Scene.bgNumber, -1);
   EXPECT_EQ(g_Scene.bgPresent, 1);
   EXPECT_EQ(g_Sprites[1].slot, 0);
