@@ -8,6 +8,8 @@
 #include "game/adv/avg_scene_state.h"
 #include "game/display/dsp.h"
 #include "game/shell/cfg.h"
+#include "game/shell/inp.h"
+#include "game/shell/sys_pacer.h"
 #include "tests/support/adv_harness.h"
 #include "tools/mkbmp/mkbmp_write.h"
 
@@ -135,6 +137,45 @@ TEST(SceneFade, ChipModeTonesTheBarsOnlyWhenTheFadeCoversThem) {
     }
     g_ChipMode = 0;
     AVG_SetFadeCoversBars(0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneTint, ReturnOfZeroComesBackOverOneTick) {
+  AdvHarness h;
+  Start(h, 1);
+  AVG_StartTintEx(0, 0, 0, 4, 0);
+  EXPECT_EQ(g_Tint.returnFrames, 1);
+  EXPECT_EQ(h.runUntil([] { return g_Tint.capture == 0; }, 10, "the fade to black"), 4);
+  EXPECT_EQ(h.runUntil([] { return AVG_IsTintActive() == 0; }, 10, "the way back"), 1);
+  EXPECT_FALSE(DSP_IsSpriteUsed(523));
+  EXPECT_TRUE(DSP_GetSpriteVisible(1));
+}
+
+TEST(SceneQuake, ResyncEveryStepAndTheSameLengthWhileSkipping) {
+  for (bool skip : {false, true}) {
+    AdvHarness h;
+    Start(h, 1);
+    if (skip) h.hold(INP_KEY_CTRL);
+    h.step(1);
+    AVG_StartQuake(1, 8, 16, 4);
+    int steps = 0;
+    while (AVG_IsQuake() && steps < 40) {
+      g_ResyncRequest = 0;
+      AVG_UpdateQuake();
+      steps++;
+      if (AVG_IsQuake()) EXPECT_EQ(g_ResyncRequest, 1) << steps;
+    }
+    EXPECT_EQ(steps, 16) << "skip " << skip;
+    EXPECT_EQ(g_ScreenOffset.y, 0);
+    // A background transition of the same length ends at once while skipping.
+    AVG_LoadBg(100, 0, 0, 1, 0, 0, 0, 16);
+    AVG_UpdateBgTransition();
+    EXPECT_EQ(AVG_IsBgTransition(), skip ? 0 : 1);
+    h.hold(INP_KEY_CTRL, false);
   }
 }
 
