@@ -167,7 +167,9 @@ TEST(SceneQuake, ResyncEveryStepAndTheSameLengthWhileSkipping) {
       g_ResyncRequest = 0;
       AVG_UpdateQuake();
       steps++;
-      if (AVG_IsQuake()) EXPECT_EQ(g_ResyncRequest, 1) << steps;
+      if (AVG_IsQuake()) {
+        EXPECT_EQ(g_ResyncRequest, 1) << steps;
+      }
     }
     EXPECT_EQ(steps, 16) << "skip " << skip;
     EXPECT_EQ(g_ScreenOffset.y, 0);

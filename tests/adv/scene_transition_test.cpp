@@ -85,18 +85,26 @@ TEST(SceneTransition, EveryKindAtBothLevelsAtCounterEight) {
     AVG_LoadBg(100, 0, 0, r.kind, 0, 0, 0, 16);
     EXPECT_EQ(g_CapturePending != 0 && g_CaptureSlot == 1, r.copies) << what << ": capture";
     EXPECT_EQ(DSP_IsSpriteUsed(2) != 0, r.copies) << what;
-    if (r.copies) EXPECT_EQ(g_Sprites[2].slot, 1) << what;
+    if (r.copies) {
+      EXPECT_EQ(g_Sprites[2].slot, 1) << what;
+    }
     s.h.step(8);
     ASSERT_EQ(AVG_IsBgTransition(), 1) << what;
     const SpriteEntry& e1 = g_Sprites[1];
     const SpriteEntry& e2 = g_Sprites[2];
     EXPECT_EQ(e1.blend, r.blend1) << what;
     EXPECT_EQ(e1.layer, r.layer1) << what;
-    if (r.zoom1) EXPECT_EQ(e1.zoom, r.zoom1) << what;
+    if (r.zoom1) {
+      EXPECT_EQ(e1.zoom, r.zoom1) << what;
+    }
     if (r.copies) {
-      if (r.kind != 20) EXPECT_EQ(e2.blend, r.blend2) << what;
+      if (r.kind != 20) {
+        EXPECT_EQ(e2.blend, r.blend2) << what;
+      }
       EXPECT_EQ(e2.layer, r.layer2) << what;
-      if (r.zoom2) EXPECT_EQ(e2.zoom, r.zoom2) << what;
+      if (r.zoom2) {
+        EXPECT_EQ(e2.zoom, r.zoom2) << what;
+      }
       EXPECT_EQ(e2.point[0].x, r.x2) << what;
       EXPECT_EQ(e2.point[0].y, r.y2) << what;
       EXPECT_TRUE(DSP_IsSlotUsed(1)) << what << ": the captured frame";
