@@ -138,6 +138,26 @@ TEST_F(DSoundEngine, AtTheOutputRateTheCaptureIsTheFeed) {
   EXPECT_TRUE(WaitFor([&] { return e_.GetPositionMs() >= 500; }));  // the next pass counts what was played
 }
 
+// Six seconds through the four-second looping buffer, 100 ms at a time:
+// the played bytes go on across its end, and what the output took is the
+// feed without a gap.
+TEST_F(DSoundEngine, ThePositionAndTheSoundGoOnAcrossTheBuffersEnd) {
+  ASSERT_TRUE(e_.PlayStream(48000, 2, Ramp, &at_, 0));
+  ASSERT_TRUE(WaitFor([&] { return Playing(); }));
+  FakeSoundClearCapture();
+  for (uint32_t step = 1; step <= 60; ++step) {
+    FakeSoundRender(4800);
+    ASSERT_TRUE(WaitFor([&] { return e_.GetPositionMs() >= step * 100; })) << "step " << step;
+  }
+  EXPECT_LT(e_.GetPositionMs(), 6100u);
+  const auto cap = FakeSoundCapture();
+  const auto& b = cap.back().bytes;
+  ASSERT_EQ(b.size(), 60u * 4800 * 4);
+  const uint32_t first = (uint32_t)((int16_t)(b[0] | (b[1] << 8)) - 1);
+  for (uint32_t i = 0; i < 60 * 4800; ++i)
+    ASSERT_EQ((int16_t)(b[4 * i] | (b[4 * i + 1] << 8)), (int16_t)(1 + (first + i) % 20000)) << i;
+}
+
 TEST_F(DSoundEngine, AStaticSoundWithoutLoopPlaysOnce) {
   std::vector<int16_t> pcm(4800 * 2, 100);
   ASSERT_TRUE(e_.PlayStaticBuffer(48000, 2, pcm.data(), 4800, 0));
