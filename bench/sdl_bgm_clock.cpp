@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <thread>
 #include "bgmlink/bgm_wasapi.h"
-#include "platform/common/plt_sound_host.h"
+#include "platform/sdl/sdl_sound.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void BM_ClockAgainstTheCallback(benchmark::State& state) {
       return;
     }
     uint64_t phase = 0;
-    const uint64_t taken0 = plt_SoundHostFramesTaken();
+    const uint64_t taken0 = sdl_SoundFramesTaken();
     if (!e.PlayStream(kRate, 2, Sine, &phase, 0)) {
       state.SkipWithError("the stream did not start");
       return;
@@ -66,7 +66,7 @@ void BM_ClockAgainstTheCallback(benchmark::State& state) {
     while (Clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       const uint32_t pos = e.GetPositionMs();
-      const uint64_t dev = plt_SoundHostFramesTaken() - taken0;
+      const uint64_t dev = sdl_SoundFramesTaken() - taken0;
       const auto now = Clock::now();
       const double diff = (double)pos - (double)dev * 1000.0 / kRate;
       maxDiff = std::max(maxDiff, std::fabs(diff));

@@ -10,6 +10,3 @@
 // (C linkage: the build asks for it by name, see CMakeLists.txt.)
 extern "C" bool plt_SoundHostOpen(const PltMixFormat* format);
 extern "C" void plt_SoundHostClose();
-// Frames the output has taken from the mixer since the program started
-// (the device's own count, for measuring clocks against it).
-extern "C" uint64_t plt_SoundHostFramesTaken();

@@ -27,7 +27,6 @@ std::atomic<bool> s_Follow{false};
 uint32_t s_FollowBase = 0;
 uint64_t s_FollowDone = 0;
 std::mutex& s_RenderLock = *new std::mutex;  // one render at a time
-std::atomic<uint64_t> s_FramesTaken{0};
 
 std::atomic<int32_t> s_TimesCode[(int)PltSoundOp::Count];
 std::atomic<int> s_Times[(int)PltSoundOp::Count];
@@ -73,7 +72,6 @@ uint32_t fake_Render(uint32_t frames) {
       }
     }
     plt_MixerSignal(events, true);
-    s_FramesTaken.fetch_add(n, std::memory_order_relaxed);
     done += n;
   }
   return done;
@@ -125,8 +123,6 @@ extern "C" void plt_SoundHostClose() {
 }
 
 uint32_t FakeSoundRender(uint32_t frames) { return fake_Render(frames); }
-
-extern "C" uint64_t plt_SoundHostFramesTaken() { return s_FramesTaken.load(std::memory_order_relaxed); }
 
 std::vector<FakeSoundSegment> FakeSoundCapture() {
   std::lock_guard<std::mutex> g(s_CaptureLock);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <vector>
 #include "platform/common/plt_sound_host.h"
+#include "platform/sdl/sdl_sound.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ void SDLCALL sdl_SoundCallback(void*, Uint8* stream, int len) {
 }
 
 }  // namespace
+
+uint64_t sdl_SoundFramesTaken() { return s_FramesTaken.load(std::memory_order_relaxed); }
 
 extern "C" bool plt_SoundHostOpen(const PltMixFormat* format) {
   plt_SoundHostClose();
@@ -60,5 +63,3 @@ extern "C" void plt_SoundHostClose() {
     s_Device = 0;
   }
 }
-
-extern "C" uint64_t plt_SoundHostFramesTaken() { return s_FramesTaken.load(std::memory_order_relaxed); }
