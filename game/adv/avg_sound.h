@@ -16,3 +16,9 @@ void AVG_StopAllSE();
 void AVG_ResetBgmChannels();
 // A one-shot sound effect "se_%03d.wav" at volume 0..255.
 void AVG_PlaySE(int number, int volume);
+// Background music n (stream "ueb\\bgm_%03d.ueb" or CD track) with a fade-in
+// of fade ticks, looping, at volume 0..255; restart plays the current
+// piece again from its beginning.
+void AVG_PlayBgm(int n, int fade, int loop, int volume, int restart);
+// Sound effect n on a free numbered sound slot: the slot 0..15, or -1.
+int AVG_PlaySEChannel(int n, int loop, int volume);
