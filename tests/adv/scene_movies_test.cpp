@@ -2,6 +2,7 @@
 // movies in their slots, the title movie with its music, the opening movie
 // with its skip and end fades, and the scene's visibility.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ namespace {
 const char* kIdleScript = "block 0\n waitframes 0\nL: waitframes 1000\n goto L\n";
 
 // A game of the idle script on the demo's data, at rate 60 and wait 1.
-void StartGame(AdvHarness& h) {
-  h.linkData(TitleDemoData());
+void StartGame(AdvHarness& h, bool link = true) {
+  if (link) h.linkData(TitleDemoData());
   h.writeGameScript(kIdleScript);
   FakeRecordFrames(false);
   h.start();
@@ -273,6 +274,140 @@ TEST(SceneMovies, TitleMovieWithAWholeFileStreamKeepsRunning) {
   }
   FakeSoundFollowClock(false);
   EXPECT_EQ(g_TitleMovie.state, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The opening movie: (quality, auto, text read, click at movie frame) ->
+// what happens.
+struct OpeningCase {
+  std::string name;
+  int level;
+  bool small640Missing;
+  int autoMode;
+  bool read;
+  int clickAt;  // movie frame; -1 no click
+  int wantR;    // frame rate of the file that opened
+  int wantPhase;  // the phase right after the click (or at the end without one)
+};
+
+void MarkCurrentTextRead() {
+  SAV_SetTextRead(5);
+  const uint32_t row = ((uint32_t)g_TextBlock * 1000 + (uint32_t)g_TextRow) * SAV_ROW_BYTES;
+  g_ReadTextBits[row] |= 1 << 5;
+}
+
+class SceneOpening : public ::testing::TestWithParam<OpeningCase> {};
+
+TEST_P(SceneOpening, SkipAndEndFades) {
+  TITLE_NEED_DEMO();
+  const OpeningCase c = GetParam();
+  AdvHarness h;
+  if (c.small640Missing) {
+    h.linkData(TitleDemoData());
+    ASSERT_EQ(unlink(h.path("mov/Yukimori640_30.avi").c_str()), 0);
+  }
+  StartGame(h, !c.small640Missing);
+  g_Settings.level = c.level;
+  // A scene: a few sprites inside and outside the hidden ranges.
+  DSP_CreateSlot(30, 2, 8, 8);
+  for (int s : {0, 1, 50, 51, 484, 502, 503}) DSP_SetBmpSprite(s, 30, 2, 1, -1);
+  if (c.read) MarkCurrentTextRead();
+  else SAV_SetTextRead(6);
+  ASSERT_EQ(SAV_IsTextRead(), c.read ? 1 : 0);
+  g_AutoMode = c.autoMode;
+  AVG_PlayOpeningMovie();
+  EXPECT_EQ(AVG_IsOpeningMovieDone(), 0);
+  EXPECT_EQ(g_Movies[0].highQuality, c.wantR == 30 ? 1 : 0);
+  EXPECT_EQ(DSP_GetAviLength(0), 10 * c.wantR);
+  const SpriteEntry& m = g_Sprites[483];
+  EXPECT_EQ(m.layer, 12);
+  EXPECT_EQ(m.point[0].y, 64);
+  EXPECT_EQ(m.w, 640);
+  EXPECT_EQ(m.h, 352);
+  EXPECT_TRUE(m.visible);
+  EXPECT_EQ(h.visibleSprites(0, 600), (std::vector<int>{0, 51, 483, 503})) << "the scene hidden";
+  bool clicked = false;
+  int clickFrame = -1, fadeStart = -1, steps = 0;
+  std::vector<int> phases;
+  while (!AVG_IsOpeningMovieDone() && steps < 1200) {
+    const int f = DSP_GetAviFrame(0);  // the frame the next step's update sees
+    if (c.clickAt >= 0 && !clicked && f >= c.clickAt) {
+      h.click(0);
+      clicked = true;
+      clickFrame = f;
+    }
+    const int phaseBefore = g_Movies[0].phase;
+    h.step(1);
+    ++steps;
+    if (AVG_IsOpeningMovieDone()) break;
+    if (g_Movies[0].phase != phaseBefore) {
+      phases.push_back(g_Movies[0].phase);
+      if (phaseBefore == 0) fadeStart = g_Movies[0].phaseStart;
+    }
+    if (g_Movies[0].phase == 0) {
+      EXPECT_EQ(h.visibleSprites(0, 600), (std::vector<int>{0, 51, 483, 503})) << f;
+    } else {
+      EXPECT_EQ(g_SceneHidden, 0);
+      for (int s : {1, 50, 484, 502}) EXPECT_TRUE(DSP_GetSpriteVisible(s)) << s;
+    }
+    if (g_Movies[0].phase == 1 && f - fadeStart == 30) {
+      EXPECT_EQ(g_SoundStream.volume, 127);
+      EXPECT_EQ((int)(m.blend >> 16), 128);
+      EXPECT_EQ(m.blend & 0xFFFF, 10u);
+    }
+    if (g_Movies[0].phase == 2 && f - fadeStart == 10) {
+      EXPECT_EQ(m.blend, 1u) << "Add";
+      EXPECT_EQ(m.colour[0].r, 128 - 10 * 128 / (c.wantR == 30 ? 35 : 17));
+    }
+  }
+  EXPECT_EQ(AVG_IsOpeningMovieDone(), 1);
+  EXPECT_FALSE(DSP_IsSpriteUsed(483));
+  EXPECT_EQ(g_SoundStream.loaded, 0);
+  EXPECT_EQ(DSP_GetAviState(0), -1);
+  EXPECT_EQ(g_SceneHidden, 0);
+  for (int s : {0, 1, 50, 51, 484, 502, 503}) EXPECT_TRUE(DSP_GetSpriteVisible(s)) << s;
+  switch (c.wantPhase) {
+    case 1:
+      ASSERT_EQ(phases.size(), 1u);
+      EXPECT_EQ(phases[0], 1);
+      EXPECT_NEAR(fadeStart, clickFrame, 1);
+      EXPECT_NEAR(steps * 16, (clickFrame + 2 * c.wantR) * 1000 / c.wantR, 40) << "gone at F0 + 2r";
+      break;
+    case 2:
+      ASSERT_GE(phases.size(), 1u);
+      EXPECT_EQ(phases[0], 2);
+      EXPECT_EQ(fadeStart, 10 * c.wantR - 3 * c.wantR + 1);
+      break;
+    default: EXPECT_EQ(phases, std::vector<int>{}) << "no fade"; break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneMovies, SceneOpening,
+    ::testing::Values(OpeningCase{"EarlyClick", 1, false, 0, true, 50, 30, 2},
+                      OpeningCase{"ReadClick", 1, false, 0, true, 70, 30, 1},
+                      OpeningCase{"UnreadClick", 1, false, 0, false, 70, 30, 2},
+                      OpeningCase{"LowLevel", 0, false, 0, true, 40, 15, 1},
+                      OpeningCase{"Missing640", 1, true, 0, true, -1, 15, 2},
+                      OpeningCase{"NoClick", 1, false, 0, true, -1, 30, 2},
+                      OpeningCase{"AutoMode", 1, false, 1, true, 70, 30, 0}),
+    [](const ::testing::TestParamInfo<OpeningCase>& i) { return i.param.name; });
+
+TEST(SceneMovies, HideAndShowTheScene) {
+  DSP_CreateSlot(30, 2, 8, 8);
+  for (int s : {0, 1, 2, 50, 51, 482, 483, 502, 503}) DSP_SetBmpSprite(s, 30, 2, 1, -1);
+  AVG_HideScene();
+  EXPECT_EQ(g_SceneHidden, 1);
+  std::vector<int> shown;
+  for (int s = 0; s < DSP_SPRITES; ++s)
+    if (DSP_GetSpriteVisible(s)) shown.push_back(s);
+  EXPECT_EQ(shown, (std::vector<int>{0, 51, 482, 503}));
+  AVG_ShowScene();
+  EXPECT_EQ(g_SceneHidden, 0);
+  for (int s : {0, 1, 2, 50, 51, 482, 483, 502, 503}) EXPECT_TRUE(DSP_GetSpriteVisible(s)) << s;
 }
 
 }  // namespace
