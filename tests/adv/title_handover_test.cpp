@@ -1,6 +1,7 @@
 // The title's hand-overs: the opening movie from the extras button, and a
 // scene replay and the title it returns to.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <cstring>
 #include <string>
 #include <vector>
