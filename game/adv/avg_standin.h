@@ -5,30 +5,7 @@
 #include <string>
 #include <vector>
 
-struct AvgCharStandIn {
-  int idle = 1;  // AVG_AreCharsIdle
-};
-extern AvgCharStandIn g_CharStandIn;
-
-struct AvgSoundPlay {
-  int number, volume;
-};
-struct AvgBgmPlay {
-  int number, fade, loop, volume, restart;
-};
-struct AvgChannelPlay {
-  int number, loop, volume, slot;
-};
-
 struct AvgLaterStandIn {
-  int cdFadePolls = 0;  // calls of AVG_StopBgmCd that still report a fade
-  int stopBgmFadePolls = 0;  // calls of AVG_StopBgm that still report a CD fade
-  // Every AVG_PlaySE call, in order.
-  std::vector<AvgSoundPlay> sounds;
-  // Every AVG_PlayBgm, AVG_PlaySEChannel and AVG_StopBgm call, in order.
-  std::vector<AvgBgmPlay> bgms;
-  std::vector<AvgChannelPlay> channels;
-  std::vector<int> bgmStops;
   // Called by SAV_ReadSave with the slot: the test's scene builder.
   void (*sceneBuilder)(int slot) = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/adv/avg_sound.h"
 #include "game/adv/avg_standin.h"
 #include "game/adv/mnu.h"
 #include "game/adv/sav.h"
@@ -76,7 +77,7 @@ TEST(TitleModule, OpeningMovieFromTheExtrasButton) {
   EXPECT_EQ(volume30, 128);
   EXPECT_EQ(grey30, 64);
   EXPECT_EQ(g_SoundStream.loaded, 0) << "stream released";
-  EXPECT_EQ(g_LaterStandIn.bgms.back().number, 4) << "the menu's set-up again";
+  EXPECT_EQ(g_CurrentBgm, 4) << "the menu's set-up again";
 }
 
 TEST(TitleModule, OpeningMovieTakesTheSmallFileWithoutEffects) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/adv/avg_sound.h"
 #include "game/adv/avg_standin.h"
+#include "tests/support/cda_script.h"
 #include "game/adv/mnu.h"
 #include "game/adv/mnu_screens.h"
 #include "game/adv/sav.h"
@@ -236,17 +238,17 @@ TEST(TitleModule, StartBeginsANewGame) {
   TitleToMenu(h);
   TitleHover(h, 0);
   h.step(2);
-  g_LaterStandIn.sounds.clear();
-  g_LaterStandIn.bgmStops.clear();
+  h.clearCalls();
   h.click(0);
   std::vector<TitleLeave> path = TitleRun(h, -1, 200);
-  ASSERT_EQ(g_LaterStandIn.sounds.size(), 1u);
-  EXPECT_EQ(g_LaterStandIn.sounds[0].number, 998);
-  EXPECT_EQ(g_LaterStandIn.sounds[0].volume, 255);
+  EXPECT_EQ(h.callsOf("AVG_PlaySE"), std::vector<std::string>{"AVG_PlaySE(998, 255)"});
   ASSERT_GE(path.size(), 3u);
   EXPECT_EQ(path[1], (TitleLeave{22, 60}));
   EXPECT_EQ(path[2], (TitleLeave{23, 0}));
-  EXPECT_EQ(g_LaterStandIn.bgmStops.front(), 1);
+  // AVG_StopBgm(1) in CD mode: the CD fade-out, asked at 22's first step and in 23.
+  std::vector<std::string> fades = h.callsOf("CDA_FadeOut");
+  EXPECT_EQ(fades.size(), 2u);
+  EXPECT_EQ(g_CurrentBgm, -1);
   EXPECT_EQ(g_MainMode, 3);
   EXPECT_STREQ(g_ScriptName, "memo9999.sdt");
   EXPECT_EQ(g_TextBlock * 1000 + g_TextRow, 9999);
@@ -265,7 +267,7 @@ TEST(TitleModule, InCdModeTheLastStepWaitsForTheFade) {
   h.step(2);
   h.click(0);
   TitleRun(h, 23, 200);
-  g_LaterStandIn.stopBgmFadePolls = 5;
+  for (int i = 0; i < 5; ++i) CdaTest_QueueFadeOut(0x200);
   std::vector<TitleLeave> path = TitleRun(h, -1, 200);
   ASSERT_GE(path.size(), 1u);
   EXPECT_EQ(path[0], (TitleLeave{23, 5})) << "ends in the first call with no fade running";

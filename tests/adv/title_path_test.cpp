@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/adv/avg_sound.h"
 #include "game/adv/avg_standin.h"
+#include "game/sound/snd.h"
 #include "game/adv/mnu.h"
 #include "game/display/dsp.h"
 #include "game/display/mov.h"
@@ -31,12 +33,14 @@ TEST_P(TitlePath, WithoutInputRunsLogoMovieAndIntroToTheMenu) {
   AdvHarness h;
   TitleStart(h);
   g_Settings.level = c.level;
+  int logoSoundPlaying = -1;
   int seStep = -1, seFrames = -1, grey15 = -1, aviLength = -1, bgmAt5 = -1, bgmAt9 = -1;
   bool logoScaled = false;
   std::vector<TitleLeave> path = TitleRun(h, 12, 4000, nullptr, [&](int s, int f) {
-    if (!g_LaterStandIn.channels.empty() && seStep < 0) {
+    if (g_TitleLogoSound >= 0 && seStep < 0) {
       seStep = s;
       seFrames = f;
+      logoSoundPlaying = SND_SlotIsPlaying(g_TitleLogoSound);
     }
     if (s == 0) {
       const SpriteEntry& e = g_Sprites[0];
@@ -45,9 +49,9 @@ TEST_P(TitlePath, WithoutInputRunsLogoMovieAndIntroToTheMenu) {
     if (s == 3 && f == 15) grey15 = g_Sprites[0].colour[0].r;
     if (s == 5) {
       aviLength = DSP_GetAviLength(0);
-      bgmAt5 = (int)g_LaterStandIn.bgms.size();
+      bgmAt5 = g_CurrentBgm;
     }
-    if (s == 9) bgmAt9 = (int)g_LaterStandIn.bgms.size();
+    if (s == 9) bgmAt9 = g_CurrentBgm;
   });
   ASSERT_GE(path.size(), 11u);
   // The logo's and the movie's lengths come from their files; the rest is fixed.
@@ -61,19 +65,13 @@ TEST_P(TitlePath, WithoutInputRunsLogoMovieAndIntroToTheMenu) {
   EXPECT_TRUE(logoScaled);
   EXPECT_EQ(seStep, 1);
   EXPECT_EQ(seFrames, 10);
-  ASSERT_EQ(g_LaterStandIn.channels.size(), 1u);
-  EXPECT_EQ(g_LaterStandIn.channels[0].number, 0);
-  EXPECT_EQ(g_LaterStandIn.channels[0].volume, 255);
+  EXPECT_EQ(logoSoundPlaying, 1) << "se_000 on its sound slot";
   EXPECT_EQ(grey15, 96);
   EXPECT_EQ(aviLength, c.movieLength);
-  EXPECT_EQ(bgmAt5, 1);
-  EXPECT_EQ(bgmAt9, 2);
-  ASSERT_EQ(g_LaterStandIn.bgms.size(), 2u);
-  EXPECT_EQ(g_LaterStandIn.bgms[0].number, 2);
-  EXPECT_EQ(g_LaterStandIn.bgms[0].loop, 0);
-  EXPECT_EQ(g_LaterStandIn.bgms[0].fade, 0);
-  EXPECT_EQ(g_LaterStandIn.bgms[1].number, 4);
-  EXPECT_EQ(g_LaterStandIn.bgms[1].loop, 1);
+  EXPECT_EQ(bgmAt5, 2);
+  EXPECT_EQ(bgmAt9, 4);
+  // In CD mode: track 2 once without fade, then track 4 looping.
+  EXPECT_EQ(h.callsOf("CDA_Play"), (std::vector<std::string>{"CDA_Play(2, 0, 0)", "CDA_Play(4, 0, 1)"}));
   EXPECT_EQ(g_TitleLogoMovie, -1);
   EXPECT_EQ(g_TitleLogoSound, -1);
   EXPECT_EQ(h.boxes(), std::vector<std::string>{});
