@@ -245,7 +245,9 @@ TEST_P(SceneTitleMovie, RunsWhileTheMusicPlaysThenFades) {
   }
   FakeSoundFollowClock(false);
   EXPECT_EQ(fade, c.fadeSteps);
-  if (c.fadeSteps == 60) EXPECT_EQ(grey30, 64);
+  if (c.fadeSteps == 60) {
+    EXPECT_EQ(grey30, 64);
+  }
   EXPECT_EQ(g_TitleMovie.running, 0);
   EXPECT_EQ(g_SoundStream.loaded, 0) << "stream released";
   EXPECT_EQ(g_Movies[0].inUse, 0);
