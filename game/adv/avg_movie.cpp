@@ -44,6 +44,13 @@ int AVG_IsMovieStopped(int slot) {
   return state == 1 ? 0 : 1;
 }
 
+void AVG_ResetMovies() {
+  for (OverlayRecord& r : g_Overlays) r = OverlayRecord{};
+  for (MovieRecord& m : g_Movies) m = MovieRecord{};
+  g_TitleMovie = TitleMovieState{};
+  g_SceneHidden = 0;
+}
+
 // ---- the scene's visibility -----------------------------------------------------------
 // The chip characters' sprites are hidden and shown with the scene once the
 // chip theatre has characters.

@@ -68,6 +68,11 @@ void AVG_StartTitleMovie();
 // 1 while it runs.
 int AVG_UpdateTitleMovie();
 
+// Forgets every overlay and movie record, the title movie and the hidden
+// flag, without touching the display list or the sound (the title calls it
+// on entering, after the display list has been cleared).
+void AVG_ResetMovies();
+
 // The opening movie with "ueb\Yukimori.ueb".
 void AVG_PlayOpeningMovie();
 int AVG_IsOpeningMovieDone();

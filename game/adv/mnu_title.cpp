@@ -2,6 +2,7 @@
 // the logo, the title movie, the menu's screens, the opening movie, the
 // fade-out and the hand-over to the game.
 #include "game/adv/avg.h"
+#include "game/adv/avg_movie.h"
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_sound.h"
 #include "game/adv/mnu.h"
@@ -254,6 +255,10 @@ int MNU_TitleStep() {
 static void MNU_TitleEnter() {
   SCR_SetSystemScriptOn(0);
   g_TitleSteps[TITLE_LANE] = StepLane{};
+  // The game's movie records name handles and bindings the display list's
+  // clear has closed: a stale opening movie would stop the next game's
+  // music stream at its first scene step.
+  AVG_ResetMovies();
 }
 
 static void MNU_TitleLeave() {

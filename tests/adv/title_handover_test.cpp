@@ -8,6 +8,7 @@
 
 #include "game/adv/avg_sound.h"
 #include "game/adv/avg_standin.h"
+#include "game/adv/avg_movie.h"
 #include "game/adv/mnu.h"
 #include "game/adv/sav.h"
 #include "game/display/dsp.h"
@@ -135,6 +136,28 @@ TEST(TitleModule, SceneReplayHandOverAndReturn) {
   ASSERT_EQ(path.size(), 1u);
   EXPECT_EQ(path[0].step, 16);
   EXPECT_EQ(h.boxes(), std::vector<std::string>{});
+}
+
+// A game left for the title during its opening movie: the title forgets the
+// movie's records, so the next game's first scene step leaves the stream alone.
+TEST(TitleModule, EnteringForgetsTheGamesMovieRecords) {
+  TITLE_NEED_DEMO();
+  AdvHarness h;
+  h.writeGameScript("block 0\n waitframes 0\nL: waitframes 1000\n goto L\n");
+  TitleStart(h);
+  h.enterGame();
+  h.step(3);
+  AVG_PlayOpeningMovie();
+  AVG_LoadOverlayAnime(2, 2, "Fenn.apc", 1, 7, 0);
+  h.step(5);
+  ASSERT_EQ(AVG_IsOpeningMovieDone(), 0);
+  DSP_ClearAll();  // as the title sequence does
+  g_MainMode = 1;
+  h.step(1);
+  EXPECT_EQ(g_Movies[0].inUse, 0);
+  EXPECT_EQ(g_Overlays[2].inUse, 0);
+  EXPECT_EQ(g_SceneHidden, 0);
+  EXPECT_EQ(AVG_IsOpeningMovieDone(), 1);
 }
 
 }  // namespace
