@@ -113,7 +113,51 @@ TEST(TitleModule, MenuFrameIsTheTitlePictureOutsideTheButtons) {
     }
   EXPECT_EQ(differ, 0) << "of " << compared;
   for (int s = 1; s <= 3; ++s) EXPECT_FALSE(DSP_IsSpriteUsed(s)) << s;
+  // Without a save the load button shows its 0 row and has no area.
+  EXPECT_EQ(g_Sprites[5].src[0].y, 96);
+  EXPECT_EQ(g_Sprites[4].src[0].y, 24);
+  EXPECT_EQ(INP_IsAreaEnabled(0, 1), 0);
 }
+
+// The logo's sound slot: taken at frame 10, and not at all with effects off
+// or after a click before frame 10; freed with the logo.
+struct LogoSoundCase {
+  std::string name;
+  int se;
+  int clickAtFrame;  // -1 none
+  bool taken;
+};
+
+class TitleLogoSound : public ::testing::TestWithParam<LogoSoundCase> {};
+
+TEST_P(TitleLogoSound, SlotOnlyWhenPlayed) {
+  TITLE_NEED_DEMO();
+  const LogoSoundCase c = GetParam();
+  AdvHarness h;
+  TitleStart(h);
+  g_Settings.se = c.se;
+  bool taken = false, clicked = false;
+  // Without a click the logo ends and the movie opens (step 5); a click
+  // leads to the menu.
+  TitleRun(h, c.clickAtFrame >= 0 ? 12 : 5, 600,
+           [&](int s, int f) {
+             if (s == 1 && f == c.clickAtFrame && !clicked) {
+               h.click(0);
+               clicked = true;
+             }
+           },
+           [&](int, int) {
+             if (g_TitleLogoSound >= 0) taken = true;
+           });
+  EXPECT_EQ(taken, c.taken);
+  EXPECT_EQ(g_TitleLogoSound, -1);
+  EXPECT_EQ(g_TitleLogoMovie, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleModule, TitleLogoSound,
+                         ::testing::Values(LogoSoundCase{"Played", 1, -1, true}, LogoSoundCase{"EffectsOff", 0, -1, false},
+                                           LogoSoundCase{"EarlyClick", 1, 3, false}),
+                         [](const ::testing::TestParamInfo<LogoSoundCase>& i) { return i.param.name; });
 
 // A click, by the step it comes in: where lane 1 goes and whether the title
 // movie opened.
