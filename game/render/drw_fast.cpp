@@ -73,6 +73,47 @@ HWY_INLINE V Tone(D d, V v, int level) {
   return hn::Add(v, MulShr7(d, hn::Not(v), hn::Set(d, (uint8_t)(level - 128))));
 }
 
+// Four quarters of a byte vector as 32-bit lanes, and back (saturated).
+using DQ = hn::Half<hn::Half<D8>>;
+using DI = hn::Rebind<int32_t, DQ>;
+using DF = hn::Rebind<float, DQ>;
+HWY_INLINE hn::Vec<DI> Quarter(V8 v, int k) {
+  const hn::Half<D8> dh;
+  const auto h = k < 2 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v);
+  return hn::PromoteTo(DI(), (k & 1) ? hn::UpperHalf(DQ(), h) : hn::LowerHalf(DQ(), h));
+}
+HWY_INLINE V8 FromQuarters(hn::Vec<DI> q0, hn::Vec<DI> q1, hn::Vec<DI> q2, hn::Vec<DI> q3) {
+  const hn::Half<D8> dh;
+  const DQ dq;
+  return hn::Combine(D8(), hn::Combine(dh, hn::DemoteTo(dq, q3), hn::DemoteTo(dq, q2)),
+                     hn::Combine(dh, hn::DemoteTo(dq, q1), hn::DemoteTo(dq, q0)));
+}
+
+// g_UnpremulTable[a][v] = min(255, v * 256 / (a + 1)), by one float
+// division per byte: numerator and divisor are exact in float, the quotient
+// is correctly rounded, and a quotient below 65536 with a divisor up to 256
+// is never rounded across an integer, so its truncation is the integer
+// quotient. `den` holds a + 1 of each quarter.
+HWY_INLINE V8 Unpremul(V8 v, const hn::Vec<DF>* den) {
+  const DI di;
+  const DF df;
+  hn::Vec<DI> q[4];
+  for (int k = 0; k < 4; ++k) {
+    const auto n = hn::ConvertTo(df, hn::ShiftLeft<8>(Quarter(v, k)));
+    q[k] = hn::Min(hn::ConvertTo(di, hn::Div(n, den[k])), hn::Set(di, 255));
+  }
+  return FromQuarters(q[0], q[1], q[2], q[3]);
+}
+
+// The colour of a toned premultiplied pixel: T[tone][P[a][s]].
+HWY_INLINE void TonedColour(D8 d8, V8& b, V8& g, V8& r, V8 a, const DrwVecTone& tone) {
+  hn::Vec<DF> den[4];
+  for (int k = 0; k < 4; ++k) den[k] = hn::ConvertTo(DF(), hn::Add(Quarter(a, k), hn::Set(DI(), 1)));
+  b = Tone(d8, Unpremul(b, den), tone.level[0]);
+  g = Tone(d8, Unpremul(g, den), tone.level[1]);
+  r = Tone(d8, Unpremul(r, den), tone.level[2]);
+}
+
 size_t AddBytes(uint8_t* HWY_RESTRICT d, const uint8_t* HWY_RESTRICT s, size_t n) {
   const D8 d8;
   const size_t N = hn::Lanes(d8);
@@ -135,7 +176,9 @@ size_t Copy3(uint8_t* HWY_RESTRICT d, const uint8_t* HWY_RESTRICT s, size_t w, i
 HWY_INLINE void FtChunk(D8 d8, uint8_t* HWY_RESTRICT dp, const uint8_t* HWY_RESTRICT sp, int op, V8 ws, V8 wInv,
                         const DrwVecTone& tone) {
   const V8 zero = hn::Zero(d8), full = hn::Set(d8, 255);
-  if (op == DRW_VEC_FT_COPY_A || op == DRW_VEC_FT_ALPHA_A || op == DRW_VEC_FT_ADD_A) {
+  const bool alphaKey = op == DRW_VEC_FT_COPY_A || op == DRW_VEC_FT_ALPHA_A || op == DRW_VEC_FT_ADD_A ||
+                        op == DRW_VEC_FT_COPY_AT || op == DRW_VEC_FT_ALPHA_AT || op == DRW_VEC_FT_ADD_AT;
+  if (alphaKey) {
     // A wholly transparent vector is left before the bytes are sorted.
     const hn::Repartition<uint32_t, D8> d32;
     const size_t N = hn::Lanes(d8);
@@ -155,7 +198,6 @@ HWY_INLINE void FtChunk(D8 d8, uint8_t* HWY_RESTRICT dp, const uint8_t* HWY_REST
     hn::StoreInterleaved3(b, g, r, d8, dp);
     return;
   }
-  const bool alphaKey = op == DRW_VEC_FT_COPY_A || op == DRW_VEC_FT_ALPHA_A || op == DRW_VEC_FT_ADD_A;
   const auto absent = hn::Eq(a, zero);
   if (op == DRW_VEC_FT_COPY_A && hn::AllTrue(d8, hn::Eq(a, full))) {
     hn::StoreInterleaved3(b, g, r, d8, dp);
@@ -164,6 +206,37 @@ HWY_INLINE void FtChunk(D8 d8, uint8_t* HWY_RESTRICT dp, const uint8_t* HWY_REST
   V8 db, dg, dr;
   hn::LoadInterleaved3(d8, dp, db, dg, dr);
   V8 ob, og, orr;
+  if (op == DRW_VEC_FT_COPY_AT || op == DRW_VEC_FT_ALPHA_AT || op == DRW_VEC_FT_ADD_AT) {
+    // Toned: the colour before premultiplication toned, T[tone][P[a][s]];
+    // an opaque pixel takes the rule of a pixel without alpha, T[tone][s].
+    const auto opaque = hn::Eq(a, full);
+    V8 vb = b, vg = g, vr = r;
+    if (!hn::AllTrue(d8, hn::Or(opaque, absent))) TonedColour(d8, vb, vg, vr, a, tone);
+    const V8 tb = Tone(d8, b, tone.level[0]), tg = Tone(d8, g, tone.level[1]), tr = Tone(d8, r, tone.level[2]);
+    if (op == DRW_VEC_FT_COPY_AT) {
+      const V8 inv = hn::Not(a);
+      ob = hn::IfThenElse(opaque, tb, hn::Add(MulShr8(d8, vb, a), MulShr8(d8, db, inv)));
+      og = hn::IfThenElse(opaque, tg, hn::Add(MulShr8(d8, vg, a), MulShr8(d8, dg, inv)));
+      orr = hn::IfThenElse(opaque, tr, hn::Add(MulShr8(d8, vr, a), MulShr8(d8, dr, inv)));
+    } else if (op == DRW_VEC_FT_ALPHA_AT) {
+      const V8 t = MulShr8(d8, a, ws), inv = hn::Not(t);
+      ob = hn::IfThenElse(opaque, hn::Add(MulShr8(d8, tb, ws), MulShr8(d8, db, wInv)),
+                          hn::Add(MulShr8(d8, vb, t), MulShr8(d8, db, inv)));
+      og = hn::IfThenElse(opaque, hn::Add(MulShr8(d8, tg, ws), MulShr8(d8, dg, wInv)),
+                          hn::Add(MulShr8(d8, vg, t), MulShr8(d8, dg, inv)));
+      orr = hn::IfThenElse(opaque, hn::Add(MulShr8(d8, tr, ws), MulShr8(d8, dr, wInv)),
+                           hn::Add(MulShr8(d8, vr, t), MulShr8(d8, dr, inv)));
+    } else {
+      ob = hn::SaturatedAdd(db, hn::IfThenElse(opaque, tb, MulShr8(d8, vb, a)));
+      og = hn::SaturatedAdd(dg, hn::IfThenElse(opaque, tg, MulShr8(d8, vg, a)));
+      orr = hn::SaturatedAdd(dr, hn::IfThenElse(opaque, tr, MulShr8(d8, vr, a)));
+    }
+    ob = hn::IfThenElse(absent, db, ob);
+    og = hn::IfThenElse(absent, dg, og);
+    orr = hn::IfThenElse(absent, dr, orr);
+    hn::StoreInterleaved3(ob, og, orr, d8, dp);
+    return;
+  }
   switch (op) {
     case DRW_VEC_FT_COPY_A: {
       const V8 inv = hn::Not(a);
@@ -219,7 +292,7 @@ HWY_INLINE void FtChunk(D8 d8, uint8_t* HWY_RESTRICT dp, const uint8_t* HWY_REST
 
 size_t FtRow(uint8_t* HWY_RESTRICT d, const uint8_t* HWY_RESTRICT s, size_t w, int op, int level,
              const DrwVecTone& tone) {
-  const bool weighted = op == DRW_VEC_FT_ALPHA || op == DRW_VEC_FT_ALPHA_A;
+  const bool weighted = op == DRW_VEC_FT_ALPHA || op == DRW_VEC_FT_ALPHA_A || op == DRW_VEC_FT_ALPHA_AT;
   if (weighted && (level < 1 || level > 255)) return 0;
   const D8 d8;
   const size_t N = hn::Lanes(d8);
@@ -340,9 +413,9 @@ HWY_INLINE void GlyphChunk(D d, uint8_t* HWY_RESTRICT p, const uint8_t* g, const
                            const uint8_t* terms) {
   constexpr size_t kPixels = hn::MaxLanes(D());
   const hn::Full128<uint8_t> d16;
-  uint8_t bytes[kPixels] = {};
-  memcpy(bytes, g, kPixels / 2);
-  const auto gv = hn::LoadU(d, bytes);
+  // The kPixels / 2 glyph bytes in the lower half (one load of their size).
+  const hn::Simd<uint8_t, kPixels / 2, 0> dh;
+  const auto gv = hn::ZeroExtendVector(d, hn::LoadU(dh, g));
   const auto n = hn::InterleaveLower(d, hn::And(gv, hn::Set(d, 15)), hn::ShiftRight<4>(gv));
   const auto blank = hn::Eq(n, hn::Zero(d));
   if (hn::AllTrue(d, blank)) return;

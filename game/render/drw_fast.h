@@ -75,6 +75,11 @@ enum {
   DRW_VEC_FT_ALPHA_A,    // key -2, untoned: A[L][s] + A[255 - A[L][a]][d] (alpha 255: 256 - L)
   DRW_VEC_FT_ADD,        // key -1: min(255, s' + d)
   DRW_VEC_FT_ADD_A,      // key -2, untoned: min(255, s + d); alpha 0 skipped
+  // Key -2 toned, with v = T[tone][P[a][s]] at partial alpha (alpha 255:
+  // the rules of key -1; alpha 0 skipped):
+  DRW_VEC_FT_COPY_AT,    // A[a][v] + A[255 - a][d]
+  DRW_VEC_FT_ALPHA_AT,   // t = A[L][a]: A[t][v] + A[255 - t][d]
+  DRW_VEC_FT_ADD_AT,     // min(255, d + A[a][v])
 };
 size_t DRW_VecFtRow(uint8_t* d, const uint8_t* s, size_t w, int op, int level, const DrwVecTone& tone);
 

@@ -22,7 +22,7 @@ struct FtAlpha {
       }
       for (int i = 0; i < 3; ++i) d[i] = DRW_BlendAlpha(d[i], T ? wk.toneRow[i][s[i]] : s[i], level);
     };
-    if (DRW_FtFast<K>(wk, DRW_FtFastOp<K, T>(DRW_VEC_FT_ALPHA, DRW_VEC_FT_ALPHA_A), px)) return;
+    if (DRW_FtFast<K>(wk, DRW_FtFastOp<K, T>(DRW_VEC_FT_ALPHA, DRW_VEC_FT_ALPHA_A, DRW_VEC_FT_ALPHA_AT), px)) return;
     DRW_FtEach<K>(wk, px);
   }
 };

@@ -10,7 +10,7 @@ struct FtCopy {
   template <int K, bool T>
   static void Run(const FtWalk& wk) {
     auto px = [&](uint8_t* d, const uint8_t* s, int, int) { DRW_FtCopyPixel<K, T>(wk.toneRow, d, s); };
-    if (DRW_FtFast<K>(wk, DRW_FtFastOp<K, T>(DRW_VEC_FT_COPY, DRW_VEC_FT_COPY_A), px)) return;
+    if (DRW_FtFast<K>(wk, DRW_FtFastOp<K, T>(DRW_VEC_FT_COPY, DRW_VEC_FT_COPY_A, DRW_VEC_FT_COPY_AT), px)) return;
     DRW_FtEach<K>(wk, px);
   }
 };

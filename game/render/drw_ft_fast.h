@@ -5,12 +5,12 @@
 #include "game/render/drw_ft_walk.h"
 
 // The kernel op of drw_fast.h for a loop's key treatment and tone, or -1.
-// `opaque`, `alpha`: the kernel ops of key -1 (any tone) and of key -2
-// (untoned); a colour key and a toned key -2 have none.
+// `opaque`, `alpha`, `alphaToned`: the kernel ops of key -1 (any tone) and
+// of key -2 untoned and toned; a colour key has none.
 template <int K, bool T>
-inline int DRW_FtFastOp(int opaque, int alpha) {
+inline int DRW_FtFastOp(int opaque, int alpha, int alphaToned) {
   if constexpr (K == FT_KEY_OPAQUE) return opaque;
-  if constexpr (K == FT_KEY_ALPHA && !T) return alpha;
+  if constexpr (K == FT_KEY_ALPHA) return T ? alphaToned : alpha;
   return -1;
 }
 

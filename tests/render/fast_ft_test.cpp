@@ -59,3 +59,36 @@ TEST(FastFt, EveryByteMatchesThePlainLoops) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every alpha with every stored byte, toned: the division that undoes the
+// premultiplication agrees with the table for each pair, in every mode
+// that uses it.
+TEST(FastFt, TonedAlphaCoversEveryAlphaAndByte) {
+  DRW_InitTables();
+  std::vector<uint8_t> src(256 * 256 * 4);
+  for (int a = 0; a < 256; ++a)
+    for (int v = 0; v < 256; ++v) {
+      uint8_t* p = &src[((size_t)a * 256 + v) * 4];
+      p[0] = (uint8_t)v;
+      p[1] = (uint8_t)(255 - v);
+      p[2] = (uint8_t)(v * 7);
+      p[3] = (uint8_t)a;
+    }
+  ImageT source{src.data(), 256, 256};
+  const std::vector<uint8_t> dst0 = fastdiff::Bytes(256 * 256 * 3, 77);
+  for (int mode : {DRW_MODE_COPY, DRW_MODE_ALPHA, DRW_MODE_ADD})
+    for (const Tone& t : {Tone{200, 128, 40}, Tone{255, 1, 129}}) {
+      std::string diff = fastdiff::Compare(dst0, [&](uint8_t* px) {
+        ImageF target{px, 256, 256};
+        DrawContext ctx;
+        DRW_SetParam(&ctx, IMG_FMT_F, &target, 0, 0, 256, 256, IMG_FMT_T, &source, 0, 0, 256, 256, 0, nullptr, 0, 0,
+                     0, 0, t.r, t.g, t.b, DRW_KEY_ALPHA, nullptr, DRW_ModeWord(mode, 150), 0, 0);
+        DRW_DrawBMP_FT(ctx);
+      });
+      EXPECT_EQ(diff, "") << "mode " << mode << " tone " << t.r << "," << t.g << "," << t.b;
+    }
+}
+
+}  // namespace
