@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/render/drw_ff.h"
+#include "game/render/drw_zoom.h"
 #include "game/render/prm.h"
 #include "game/render/render.h"
 #include "game/shell/sys_util.h"
@@ -125,6 +126,30 @@ BENCHMARK(BM_RectT)->ArgNames({"mode", "level", "fast"})->Apply([](benchmark::in
   const int modes[][2] = {{0, 0}, {1, 0}, {10, 128}};
   for (const auto& m : modes)
     for (int fast : {0, 1}) b->Args({m[0], m[1], fast});
+});
+
+// The zoom family onto the whole frame: Copy (range(0) 0) or Alpha at 128
+// (1) of a 24-bit picture, at a fractional step (range(1) 0: 427 x 320 up
+// to 640 x 480) or an integer one (1: 320 x 240 doubled, with a tone so
+// that the exact-doubling path is not taken); range(2) the fast paths.
+void BM_Zoom(benchmark::State& state) {
+  Frames& f = F();
+  BENCH_SetFast(state, 2);
+  const bool half = state.range(1) != 0;
+  DrawContext c;
+  DRW_SetParam(&c, IMG_FMT_F, &f.d, 0, 0, kW, kH, IMG_FMT_F, &f.s, 0, 0, half ? 320 : 427, half ? 240 : 320, 0,
+               nullptr, 0, 0, 0, 0, half ? 160 : 128, 128, 128, -1, nullptr,
+               state.range(0) ? DRW_ModeWord(DRW_MODE_ALPHA, 128) : 0, 0, 0);
+  for (auto _ : state) {
+    DRW_DrawZOOM_FF(c);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_Zoom)->ArgNames({"alpha", "integer", "fast"})->Apply([](benchmark::internal::Benchmark* b) {
+  for (int alpha : {0, 1})
+    for (int integer : {0, 1})
+      for (int fast : {0, 1}) b->Args({alpha, integer, fast});
 });
 
 // 480 lines across the frame, one per row (every pixel of the frame about once).

@@ -1,6 +1,7 @@
 // The zoom loops of 24-bit pictures, also used by 32-bit pictures (their
 // blue, green and red bytes) in Add, Sub, HardLight, Nega, Alpha, Dither and
 // Mono: the unscaled rules on each sampled pixel.
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -78,7 +79,12 @@ void ZoomCopyFast(const ZoomRule& zr) {
   std::vector<ptrdiff_t> off((size_t)zr.z.w);
   const int key = zr.keyed ? zr.key : -1;
   const DrwVecTone tone = {{zr.toneLevel[0], zr.toneLevel[1], zr.toneLevel[2]}, zr.toned};
-  DRW_ZoomGatherRows(zr.z, 3, row.data(), off.data(), nullptr, [&](uint8_t* d, const uint8_t* s, int) {
+  DRW_ZoomGatherRows(zr.z, 3, row.data(), off.data(), nullptr, [&](uint8_t* d, const uint8_t* s, int r, bool fresh) {
+    // Unkeyed, a row of the same samples as the row above is that row.
+    if (!fresh && key < 0 && r > 0) {
+      memcpy(d, d - zr.z.dstRow, (size_t)zr.z.w * 3);
+      return;
+    }
     const int done = (int)DRW_VecCopy3(d, s, (size_t)zr.z.w, key, tone);
     d += 3 * done;
     s += 3 * done;
@@ -132,7 +138,7 @@ int DRW_DrawZOOM_FF_Alpha(DrawContext* ctx, int DW, int DH, int SW, int SH, int 
     std::vector<uint8_t> row((size_t)zr.z.w * 3);
     std::vector<ptrdiff_t> off((size_t)zr.z.w);
     const int n = zr.z.w * 3;
-    DRW_ZoomGatherRows(zr.z, 3, row.data(), off.data(), zr.toned ? zr.tone : nullptr, [&](uint8_t* d, const uint8_t* s, int) {
+    DRW_ZoomGatherRows(zr.z, 3, row.data(), off.data(), zr.toned ? zr.tone : nullptr, [&](uint8_t* d, const uint8_t* s, int, bool) {
       int i = (int)DRW_VecAlphaBytes(d, s, (size_t)n, level);
       for (; i < n; ++i) d[i] = DRW_BlendAlpha(d[i], s[i], level);
     });

@@ -24,7 +24,7 @@ bool ZoomCopyFastT(const DrawContext* ctx, const ZoomWalk& z, const uint8_t* con
   std::vector<uint8_t> row((size_t)z.w * 4);
   std::vector<ptrdiff_t> off((size_t)z.w);
   const DrwVecTone vt = {{levels[0], levels[1], levels[2]}, T};
-  DRW_ZoomGatherRows(z, 4, row.data(), off.data(), nullptr, [&](uint8_t* d, const uint8_t* s, int) {
+  DRW_ZoomGatherRows(z, 4, row.data(), off.data(), nullptr, [&](uint8_t* d, const uint8_t* s, int, bool) {
     const int done = (int)DRW_VecFtRow(d, s, (size_t)z.w, op, 0, vt);
     d += 3 * done;
     s += 4 * done;

@@ -105,9 +105,9 @@ inline void DRW_ZoomEach(const ZoomWalk& z, F&& px) {
 // The walk for row kernels: each drawn row's sampled source pixels are
 // gathered in drawing order into `row` (the first outBpp bytes of each,
 // toned through the three g_ToneTable rows of `tone` when it is given),
-// then rowFn(d, row, r) draws the target row d from them. The column steps
-// are taken once per draw, and a source row sampled again by the next drawn
-// row is not gathered again.
+// then rowFn(d, row, r, fresh) draws the target row d from them. The column
+// steps are taken once per draw, and a source row sampled again by the next
+// drawn row is not gathered again (fresh is false then).
 template <class F>
 inline void DRW_ZoomGatherRows(const ZoomWalk& z, int outBpp, uint8_t* row, ptrdiff_t* off,
                                const uint8_t* const* tone, F&& rowFn) {
@@ -133,7 +133,8 @@ inline void DRW_ZoomGatherRows(const ZoomWalk& z, int outBpp, uint8_t* row, ptrd
     int srcRow = z.flip ? z.picH - 1 - v : v;
     int col = z.mirror ? z.picW - 1 - z.sx : z.sx;
     const uint8_t* s = z.src + srcRow * rowBytes + (ptrdiff_t)col * z.bpp;
-    if (s != last) {
+    const bool fresh = s != last;
+    if (fresh) {
       uint8_t* p = row;
       if (tone)
         for (int c = 0; c < z.w; ++c, p += outBpp) {
@@ -149,7 +150,7 @@ inline void DRW_ZoomGatherRows(const ZoomWalk& z, int outBpp, uint8_t* row, ptrd
         for (int c = 0; c < z.w; ++c, p += 3) memcpy(p, s + off[c], 3);
       last = s;
     }
-    rowFn(drow, row, r);
+    rowFn(drow, row, r, fresh);
     v += z.qy;
     accY += z.ry;
     if (accY >= z.DH) {
