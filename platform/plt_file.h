@@ -60,6 +60,10 @@ int PLT_OpenRead(const char* gamePath, PltFileId* id = nullptr);
 // Reads up to length bytes at offset; returns the bytes read (short at the
 // end of the file), retrying interrupted reads.
 size_t PLT_ReadAt(int fd, void* buffer, size_t length, uint64_t offset);
+// Tells the platform that a member of an archive was read (the archive by
+// the game's path, the member by the name asked for); only a file watcher
+// of the tests takes note.
+void PLT_NoteArchiveMember(const char* archive, const char* member);
 // Closes a descriptor of PLT_OpenRead. False when the close failed (the
 // descriptor is released all the same) or fd is no descriptor.
 bool PLT_Close(int fd);

@@ -221,6 +221,7 @@ uint32_t FIL_LoadFromPak(const char* pak, const char* name, uint8_t** out) {
     return 0;
   }
   PLT_Close(fd);
+  PLT_NoteArchiveMember(pak, name);
   uint32_t streamLength = e.stored - 8;
   uint8_t* buffer = static_cast<uint8_t*>(calloc(1, decoded));
   if (!buffer) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/plt_file.h"
+#include "platform/common/plt_file_hook.h"
 
 int g_PltAviBottomUp = 0;
 
@@ -190,6 +191,7 @@ int32_t PLT_AviFileOpen(const char* path, PltAviFile** out) {
   if (!path || !PLT_ResolvePath(path, &host)) return PLT_AVIERR_FILEOPEN;
   FILE* f = fopen(host.c_str(), "rb");
   if (!f) return PLT_AVIERR_FILEOPEN;
+  plt_ReportFileEvent(PltFileEvent{PLT_FILE_OP_OPEN_STREAM, path, host.c_str(), -1, 0, 0, nullptr});
   PltAviFile* file = new PltAviFile();
   file->hostPath = host;
   int32_t r = ReadHeaders(f, file);

@@ -15,6 +15,14 @@ static PltFileHook s_FileHook = nullptr;
 
 void plt_SetFileHook(PltFileHook hook) { s_FileHook = hook; }
 
+void plt_ReportFileEvent(const PltFileEvent& event) {
+  if (s_FileHook) s_FileHook(event);
+}
+
+void PLT_NoteArchiveMember(const char* archive, const char* member) {
+  if (s_FileHook) s_FileHook(PltFileEvent{PLT_FILE_OP_MEMBER, archive, nullptr, -1, 0, 0, member});
+}
+
 // Asks the watcher, when there is one, whether an operation may go ahead.
 static bool plt_FileAllowed(PltFileOp op, const char* gamePath, const char* hostPath, int fd) {
   if (!s_FileHook) return true;

@@ -10,6 +10,8 @@ enum PltFileOp {
   PLT_FILE_OP_CLOSE = 2,  // a file is about to be closed
   PLT_FILE_OP_WRITE_IN_PLACE = 3,  // bytes were written into an existing file (reported only)
   PLT_FILE_OP_WRITE_WHOLE = 4,     // a whole file was replaced (reported only)
+  PLT_FILE_OP_OPEN_STREAM = 6,     // a file was opened by a reader of its own (RIFF, AVI; reported only)
+  PLT_FILE_OP_MEMBER = 7,          // an archive member was read: gamePath the archive, member its name (reported only)
 };
 
 struct PltFileEvent {
@@ -19,7 +21,11 @@ struct PltFileEvent {
   int fd;                // the descriptor concerned, or -1
   uint64_t offset;       // writes: where they began
   uint64_t length;       // writes: the bytes written
+  const char* member;    // PLT_FILE_OP_MEMBER: the member's name as the game asked for it
 };
+
+// Reports an event that only informs the watcher (its answer is not used).
+void plt_ReportFileEvent(const PltFileEvent& event);
 
 // Called on each operation. Returning false makes the operation fail as
 // the host's would: an open gives -1 (its descriptor is closed), a close

@@ -1,5 +1,6 @@
 // Buffered RIFF file routines over the host's files.
 #include "platform/plt_mmio.h"
+#include "platform/common/plt_file_hook.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -140,6 +141,7 @@ extern "C" HMMIO PLT_MmioOpen(const char* name, MMIOINFO* info, uint32_t flags) 
     close(fd);
     return plt_Fail(info, MMIOERR_CANNOTOPEN);
   }
+  plt_ReportFileEvent(PltFileEvent{PLT_FILE_OP_OPEN_STREAM, name, host.c_str(), fd, 0, 0, nullptr});
   PltMmioRec* f = new PltMmioRec{};
   f->fd = fd;
   f->info.dwFlags = flags;

@@ -14,6 +14,7 @@ struct FileState {
   int failedCloses = 0;
   std::vector<std::string> failOpen;     // names whose opens fail
   std::vector<FakeFileWrite> writes;
+  std::vector<std::string> read;  // every data file opened or member read, as the game named it
 };
 
 FileState& S() {
@@ -53,6 +54,15 @@ bool fake_FileHook(const PltFileEvent& e) {
       if (fake_Matches(path, n)) return false;
     s.opened.push_back(path);
     s.openFiles[e.fd] = path;
+    s.read.push_back(path);
+    return true;
+  }
+  if (e.op == PLT_FILE_OP_OPEN_STREAM) {
+    s.read.push_back(e.gamePath ? e.gamePath : "");
+    return true;
+  }
+  if (e.op == PLT_FILE_OP_MEMBER) {
+    s.read.push_back(std::string(e.gamePath ? e.gamePath : "") + ":" + (e.member ? e.member : ""));
     return true;
   }
   if (e.op == PLT_FILE_OP_WRITE_IN_PLACE || e.op == PLT_FILE_OP_WRITE_WHOLE) {
@@ -105,6 +115,11 @@ void FakeFailOpen(const std::string& name, bool on) {
   if (on) f.push_back(name);
 }
 
+const std::vector<std::string>& FakeOpenedFiles() {
+  (void)s_Installed;
+  return S().read;
+}
+
 const std::vector<FakeFileWrite>& FakeFileWrites() {
   (void)s_Installed;
   return S().writes;
@@ -117,4 +132,5 @@ void FakeResetFiles() {
   s.failedCloses = 0;
   s.failOpen.clear();
   s.writes.clear();
+  s.read.clear();
 }

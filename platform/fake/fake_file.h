@@ -28,5 +28,10 @@ struct FakeFileWrite {
 };
 const std::vector<FakeFileWrite>& FakeFileWrites();
 
+// Every data file the game opened, in order, as the game spelled its path:
+// files opened by the file calls, the RIFF routines and the AVI reader,
+// and each archive member read as "ARCHIVE:member" ("grp.pak:b01000.bmp").
+const std::vector<std::string>& FakeOpenedFiles();
+
 // Forgets the counts, the writes and the pending failures.
 void FakeResetFiles();

@@ -3,12 +3,15 @@
 #include "game/adv/avg_char_state.h"
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_scene_state.h"
+#include "game/adv/avg_msg_data.h"
+#include "game/adv/mnu.h"
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include "game/adv/avg_standin.h"
@@ -256,8 +259,17 @@ std::string AdvHarness::state() const {
   for (int i = 0; i < AVG_SUB_COUNT; ++i) o << " " << g_AvgSubState[i];
   o << " (requests";
   for (int i = 0; i < AVG_SUB_COUNT; ++i) o << " " << g_AvgSubStateRequest[i];
-  o << "), script " << g_ScriptName << " on " << g_SystemScriptOn << " state " << (int)g_SystemScript.state
-    << " block " << g_ScriptBlock << " pc " << g_SystemScript.pc;
+  o << "); title lanes";
+  for (int i = 0; i < MNU_LANES; ++i) o << " " << g_TitleSteps[i].step << "/" << g_TitleSteps[i].frames;
+  o << "; script " << g_ScriptName << " on " << g_SystemScriptOn << " state " << (int)g_SystemScript.state
+    << " block " << g_ScriptBlock << " pc " << g_SystemScript.pc << "; message state " << (int)g_Msg.state
+    << " window " << g_Msg.windowState << ", choice " << g_Choice.active << "/" << g_Choice.phase
+    << "; hit group " << (int)g_AreaGroup << "; text 4: ";
+  const TextObject& t = g_TextObjects[4];
+  if (t.inUse && t.text)
+    o << "\"" << PLT_Utf8FromCp932(t.text, strnlen(t.text, DSP_TEXT_BUFFER)) << "\"";
+  else
+    o << "(none)";
   return o.str();
 }
 

@@ -65,7 +65,9 @@ class AdvHarness {
   // Steps until pred holds (checked before each step); fails the test at
   // the bound, with the state. Returns the steps taken, or -1.
   int runUntil(const std::function<bool()>& pred, int bound, const std::string& what = "");
-  // Mode, sub-states, script state and pc, for failure messages.
+  // Main mode and state, sub-states, the title's lanes, the script's file,
+  // block and pc, the message and choice states, the hit group and text
+  // object 4 (UTF-8), for failure messages.
   std::string state() const;
 
   // ---- input, for the coming steps ----

@@ -1,0 +1,216 @@
+#include "tests/e2e/demo_play.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "game/adv/avg.h"
+#include "game/adv/avg_msg_data.h"
+#include "game/adv/mnu.h"
+#include "game/adv/sav.h"
+#include "game/display/dsp.h"
+#include "game/script/scr.h"
+#include "game/shell/cfg.h"
+#include "game/shell/inp.h"
+#include "game/shell/sys_main.h"
+#include "game/shell/sys_pacer.h"
+#include "platform/fake/fake_control.h"
+#include "platform/plt_box.h"
+#include "platform/plt_registry.h"
+#include "platform/plt_text.h"
+#include "platform/plt_window.h"
+#include "tests/e2e/demo_manifest.h"
+
+namespace demoplay {
+
+bool HaveDemo() {
+  struct stat st;
+  return stat((demo::DataDir() + "/mov/Fenn.apc").c_str(), &st) == 0 &&
+         stat((demo::DataDir() + "/sdt/memo9999.sdt").c_str(), &st) == 0;
+}
+
+Player::Player() {}
+
+void Player::Begin(const Settings& settings) {
+  ASSERT_EQ(mkdir(h.path("err").c_str(), 0755), 0);
+  h.linkData(demo::DataDir());
+  for (const auto& [name, value] : settings) {
+    uint32_t v = (uint32_t)value;
+    ASSERT_EQ(PLT_RegSetValue(SJ("SoftWare\\Fenn\\雪森 -ゆきもり-\\config"), name.c_str(), PLT_REG_DWORD, &v, 4),
+              PLT_REG_OK)
+        << name;
+  }
+  FakeRecordFrames(false);
+  play::RecordSound();
+  h.start(false);
+  ASSERT_EQ(g_MainMode, 1);
+  ASSERT_EQ(g_FrameRate, 60);
+  h.cursor(620, 20);  // away from every button
+}
+
+std::vector<TitleLeg> Player::ToMenu(bool click, int bound) {
+  std::vector<TitleLeg> legs;
+  bool clickedLogo = false, clickedIntro = false;
+  for (int i = 0; i <= bound; ++i) {
+    const StepLane& l = g_TitleSteps[1];
+    if (g_MainMode == 1 && g_TitleSteps[0].step == 2 && l.step == 12 && i > 0) return legs;
+    if (i == bound) break;
+    int s = l.step, f = l.frames;
+    if (click && s == 1 && f >= 2 && !clickedLogo) {
+      h.click(0);
+      clickedLogo = true;
+    }
+    if (click && s == 10 && !clickedIntro) {
+      h.click(0);
+      clickedIntro = true;
+    }
+    h.step(1);
+    if (g_TitleSteps[1].step != s) legs.push_back({s, f});
+  }
+  ADD_FAILURE() << "the title menu not reached within " << bound << " steps\n" << h.state();
+  return legs;
+}
+
+int Player::MenuDiff() {
+  play::Picture pic = play::LoadPicture("t0002.bmp");
+  EXPECT_EQ(pic.width, 640);
+  std::vector<play::Rect> buttons;
+  int extras = MNU_CountExtras();
+  for (int a = 0; a < 4 + extras; ++a) {
+    int x = 0, y = 0;
+    MNU_TitleButtonPos(a, &x, &y);
+    buttons.push_back({x, y, 200, 24});
+  }
+  return play::RegionDiff(pic, {0, 0, 640, 480}, buttons);
+}
+
+void Player::ClickTitleButton(int area) {
+  EXPECT_TRUE(play::ClickArea(h, 0, area)) << "title button " << area << "\n" << h.state();
+  h.step(1);
+}
+
+void Player::StartNewGame() {
+  ClickTitleButton(0);
+  h.runUntil([] { return g_MainMode == 3; }, 600, "the new game");
+}
+
+int Player::Read(const std::function<bool()>& pred, int bound, const std::string& what) {
+  int turn = 0, still = 0, lastPc = -1, lastState = -1;
+  h.cursor(320, 200);
+  return h.runUntil(
+      [&] {
+        if (pred()) return true;
+        // A reader clicks once a message waits in the open window; or, when
+        // nothing has moved for a second and a half, to go on (a page of
+        // free text, a movie). A click while the window opens would show
+        // the next message whole, as it does for a player.
+        still = ((int)g_SystemScript.pc == lastPc && g_Msg.state == lastState) ? still + 1 : 0;
+        lastPc = (int)g_SystemScript.pc;
+        lastState = g_Msg.state;
+        bool waiting = g_Msg.windowState == AVG_WIN_OPEN && (g_Msg.state == AVG_MSG_SHOWN || g_Msg.state == AVG_MSG_PAGE);
+        if ((waiting || still >= 90) && ++turn % 2 == 0) h.click(0);
+        return false;
+      },
+      bound, what);
+}
+
+bool Player::ReadToText(int scenario, int n, bool page) {
+  return Read(
+      [&] {
+        return g_TextBlock == scenario / 1000 && g_TextRow == scenario % 1000 && g_PendingText == n &&
+               g_Msg.state == (page ? AVG_MSG_PAGE : AVG_MSG_SHOWN);
+      },
+      5000, "text " + std::to_string(n) + " of " + std::to_string(scenario) + (page ? " at its page mark" : "")) >= 0;
+}
+
+bool Player::ReadToChoice(int bound) {
+  return Read([] { return g_Choice.active && g_Choice.phase == 0 && INP_IsAreaEnabled(0, 16); }, bound, "a choice") >= 0;
+}
+
+bool Player::ReadToTitle(int bound) {
+  return Read([] { return g_MainMode == 1; }, bound, "the title") >= 0;
+}
+
+std::vector<int> Player::Listen(int steps, const std::vector<int>& pitches) {
+  uint32_t from = FakeTime();
+  h.step(steps);
+  return play::TonesHeard(from, FakeTime(), pitches);
+}
+
+int Player::QuitAnsweredYes(const std::function<void()>& ask) {
+  FakePushBoxAnswer(PLT_IDYES);
+  ++boxesExpected;
+  if (ask)
+    ask();
+  else
+    PLT_PostMessage(g_MainWindow, PLT_WM_CLOSE, 0, 0);
+  // The shutdown step runs in the steps after the answer; then the message
+  // loop takes the quit message.
+  if (h.runUntil([] { return FakeQuitPosted(); }, 300, "the quit message") < 0) return 99;
+  int code = SYS_MessageLoop();
+  SYS_Cleanup();
+  return code;
+}
+
+void Player::ExpectNoStrayBoxOrMissingFile() {
+  EXPECT_EQ(play::BoxesAfter(boxesExpected), std::vector<std::string>{});
+  EXPECT_EQ(play::LogLinesWith("ファイルが開けません"), std::vector<std::string>{});
+  EXPECT_EQ(play::LogLinesWith("ファイルが見つかりません"), std::vector<std::string>{});
+}
+
+static size_t TextBitAt(int scenario, int n) {
+  return ((size_t)(scenario / 1000) * 1000 + (size_t)(scenario % 1000)) * SAV_ROW_BYTES + (size_t)n / 8;
+}
+
+bool TextReadInSysFile(const std::string& sys, int scenario, int n) {
+  size_t at = TextBitAt(scenario, n);
+  return at < sys.size() && ((uint8_t)sys[at] >> (n % 8) & 1) != 0;
+}
+
+int32_t SysVarInSysFile(const std::string& sys, int i) { return (int32_t)play::U32(sys, SAV_OFFSET_VARS + 4 * (size_t)i); }
+
+int SceneFlagInSysFile(const std::string& sys, int i) {
+  size_t at = SAV_OFFSET_SCENE + (size_t)i;
+  return at < sys.size() ? (uint8_t)sys[at] : -1;
+}
+
+std::string InChild(const std::function<void(std::string* out)>& fn) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return "";
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string out;
+    fn(&out);
+    std::string msg = std::string(::testing::Test::HasFailure() ? "F" : "P") + out;
+    size_t done = 0;
+    while (done < msg.size()) {
+      ssize_t n = write(fds[1], msg.data() + done, msg.size() - done);
+      if (n <= 0) break;
+      done += (size_t)n;
+    }
+    close(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string got;
+  char buf[65536];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, (size_t)n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  if (got.empty()) {
+    ADD_FAILURE() << "the child wrote nothing";
+    return "";
+  }
+  EXPECT_EQ(got[0], 'P') << "the run failed in its child process (its output is above)";
+  return got.substr(1);
+}
+
+}  // namespace demoplay

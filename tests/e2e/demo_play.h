@@ -1,0 +1,103 @@
+// A player of the demo game on the adventure harness: the real start-up
+// through the title in a fresh folder linked to the demo's data, the
+// settings put into the store first, on the scripted clock with the sound
+// recorded as the clock moves; clicks through the messages, the choices,
+// the title's buttons, and the checks each run makes at its milestones.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/adv_harness.h"
+#include "tests/support/adv_play.h"
+
+namespace demoplay {
+
+// The held notes of the demo's sounds (demo/manifest.tsv), in Hz.
+enum : int {
+  kSe001 = 1040, kSe002 = 1080, kSe005 = 1200, kSe997 = 1400, kSe998 = 1440, kSe999 = 1480,
+  kTrack02 = 470, kTrack03 = 480, kTrack04 = 490, kTrack05 = 500, kTrack07 = 520,
+  kBgm002 = 220, kBgm003 = 230, kBgm004 = 240, kBgm005 = 250, kBgm007 = 270,
+};
+
+bool HaveDemo();
+#define DEMOPLAY_NEED_DEMO() \
+  if (!demoplay::HaveDemo()) GTEST_SKIP() << "no demo data (build the `demo` target)"
+
+// Stored settings by name ("sound", "level", ...), written into the store
+// before the game starts.
+using Settings = std::map<std::string, int>;
+
+// One step lane 1 of the title left, with the frames it stayed.
+struct TitleLeg {
+  int step, frames;
+};
+
+class Player {
+ public:
+  Player();
+  AdvHarness h;
+
+  // The data linked, the settings stored, the sound recorded, the game
+  // started (start-up and the first step: the title begins).
+  void Begin(const Settings& settings);
+
+  // ---- the title ----
+  // Steps until the title menu takes input (lane 1 in step 12), clicking
+  // through the logo and the intro when click is set; returns the legs.
+  std::vector<TitleLeg> ToMenu(bool click, int bound = 4000);
+  // The frame equals the title picture t0002.bmp outside the shown buttons
+  // (0 when it does; else the pixels that differ).
+  int MenuDiff();
+  // A click on title button area (0 start, 1 load, 2 settings, 3 quit,
+  // 4-7 extras); the game waits one step on it.
+  void ClickTitleButton(int area);
+  // Start pressed: steps until the game runs (main mode 3).
+  void StartNewGame();
+
+  // ---- the story ----
+  // Steps, the reader clicking the picture (every other step) while a
+  // message waits in the open window or nothing has moved for 90 steps,
+  // until pred holds; fails at the bound with where the game stands.
+  int Read(const std::function<bool()>& pred, int bound, const std::string& what);
+  // (Each gives false after its failure.)
+  // Reads on until text n of the scenario is shown whole (or stops at a
+  // page mark with page set).
+  bool ReadToText(int scenario, int n, bool page = false);
+  // Reads on until a choice takes input.
+  bool ReadToChoice(int bound = 12000);
+  // Reads on until the title runs again.
+  bool ReadToTitle(int bound = 20000);
+
+  // ---- sound ----
+  // The held notes among pitches heard in the coming steps.
+  std::vector<int> Listen(int steps, const std::vector<int>& pitches);
+
+  // ---- leaving ----
+  // The quit asked for by ask (the window closed when none), its question
+  // answered Yes; the message loop runs to its end on the scripted clock.
+  // Returns its exit code (99 when it had not ended 20 s later).
+  int QuitAnsweredYes(const std::function<void()>& ask = nullptr);
+
+  // Boxes beyond the ones the run expected, log lines of missing files.
+  void ExpectNoStrayBoxOrMissingFile();
+  size_t boxesExpected = 0;
+
+  // Bytes of a file of the run's folder.
+  std::string File(const std::string& name) { return play::FileBytes(h, name); }
+};
+
+// "Sys.sav": the read bit of text n of a scenario (9999, 101, 102, ...).
+bool TextReadInSysFile(const std::string& sys, int scenario, int n);
+int32_t SysVarInSysFile(const std::string& sys, int i);
+int SceneFlagInSysFile(const std::string& sys, int i);
+
+// Runs fn in a child process and returns what it wrote to out; a failure in
+// the child is reported (its count) in the parent.
+std::string InChild(const std::function<void(std::string* out)>& fn);
+
+}  // namespace demoplay
