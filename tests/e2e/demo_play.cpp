@@ -38,7 +38,7 @@ void Player::Begin(const Settings& settings) {
   h.linkData(demo::DataDir());
   for (const auto& [name, value] : settings) {
     uint32_t v = (uint32_t)value;
-    ASSERT_EQ(PLT_RegSetValue(SJ("SoftWare\\Fenn\\雪森 -ゆきもり-\\config"), name.c_str(), PLT_REG_DWORD, &v, 4),
+    ASSERT_EQ(PLT_RegSetValue("SoftWare\\Fenn\\雪森 -ゆきもり-\\config", name.c_str(), PLT_REG_DWORD, &v, 4),
               PLT_REG_OK)
         << name;
   }
@@ -88,7 +88,6 @@ int Player::MenuDiff() {
 
 void Player::ClickTitleButton(int area) {
   EXPECT_TRUE(play::ClickArea(h, 0, area)) << "title button " << area << "\n" << h.state();
-  h.step(1);
 }
 
 void Player::StartNewGame() {

@@ -54,7 +54,7 @@ class Player {
   // (0 when it does; else the pixels that differ).
   int MenuDiff();
   // A click on title button area (0 start, 1 load, 2 settings, 3 quit,
-  // 4-7 extras); the game waits one step on it.
+  // 4-7 extras), the cursor on it one step before.
   void ClickTitleButton(int area);
   // Start pressed: steps until the game runs (main mode 3).
   void StartNewGame();

@@ -34,6 +34,7 @@ bool ClickArea(AdvHarness& h, int group, int index) {
   h.cursor(x, y);
   h.step(1);  // the hover is seen before the click, as a hand moves first
   h.click(0);
+  h.step(1);
   return true;
 }
 

@@ -17,8 +17,8 @@ namespace play {
 
 // ---- input -------------------------------------------------------------------
 // The cursor to the centre of area index of hit group group for one step,
-// then a left click there in the next step; false (and nothing done) when
-// the area is not defined and enabled.
+// then a left click there in a second step (both run here); false (and
+// nothing done) when the area is not defined and enabled.
 bool ClickArea(AdvHarness& h, int group, int index);
 // The centre of an area; false when it is not defined.
 bool AreaCentre(int group, int index, int* x, int* y);
