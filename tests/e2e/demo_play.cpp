@@ -18,6 +18,7 @@
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
 #include "platform/plt_box.h"
+#include "platform/plt_file.h"
 #include "platform/plt_registry.h"
 #include "platform/plt_text.h"
 #include "platform/plt_window.h"
@@ -157,6 +158,47 @@ void Player::ExpectNoStrayBoxOrMissingFile() {
   EXPECT_EQ(play::BoxesAfter(boxesExpected), std::vector<std::string>{});
   EXPECT_EQ(play::LogLinesWith("ファイルが開けません"), std::vector<std::string>{});
   EXPECT_EQ(play::LogLinesWith("ファイルが見つかりません"), std::vector<std::string>{});
+}
+
+std::string ManifestForm(const std::string& gamePath) {
+  std::string out;
+  for (size_t i = 0; i < gamePath.size(); ++i) {
+    unsigned char c = (unsigned char)gamePath[i];
+    if (PLT_IsCp932Lead(c) && i + 1 < gamePath.size()) {
+      out += gamePath[i];
+      out += gamePath[++i];
+      continue;
+    }
+    if (c == '\\') c = '/';
+    if (c >= 'A' && c <= 'Z') c = (unsigned char)(c - 'A' + 'a');
+    out += (char)c;
+  }
+  return out;
+}
+
+// Opened by someone else than the game's own loaders, or written by the game.
+static bool OpenedOutsideTheManifest(const std::string& p) {
+  if (p.rfind("music/", 0) == 0 || p == "track24_subs.tsv" || p == "help/help.html") return true;
+  if (p == "sys.sav" || p.rfind("err/", 0) == 0) return true;
+  return p.size() == 11 && p.rfind("save_", 0) == 0 && p.compare(7, 4, ".sav") == 0;
+}
+
+std::set<std::string> Player::ExpectOpenedFilesInManifest() {
+  std::set<std::string> known, archives, opened;
+  for (const demo::Entry& e : demo::Manifest()) {
+    known.insert(ManifestForm(e.path));
+    if (!e.archive.empty()) archives.insert(ManifestForm(e.archive));
+  }
+  for (const std::string& g : play::GameOpenedFiles()) {
+    std::string p = ManifestForm(g);
+    if (known.count(p)) {
+      opened.insert(p);
+      continue;
+    }
+    if (archives.count(p) || OpenedOutsideTheManifest(p)) continue;
+    ADD_FAILURE() << "the game opened \"" << g << "\", which is not in demo/manifest.tsv";
+  }
+  return opened;
 }
 
 static size_t TextBitAt(int scenario, int n) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,11 +86,19 @@ class Player {
 
   // Boxes beyond the ones the run expected, log lines of missing files.
   void ExpectNoStrayBoxOrMissingFile();
+  // Every data file the game opened is one of the manifest's (or an archive
+  // of its members, a file the game writes, or what the music library and
+  // the help command open); returns the manifest paths opened.
+  std::set<std::string> ExpectOpenedFilesInManifest();
   size_t boxesExpected = 0;
 
   // Bytes of a file of the run's folder.
   std::string File(const std::string& name) { return play::FileBytes(h, name); }
 };
+
+// A path as the manifest writes it: "/" between names, letters folded,
+// "ARCHIVE:member" for a member.
+std::string ManifestForm(const std::string& gamePath);
 
 // "Sys.sav": the read bit of text n of a scenario (9999, 101, 102, ...).
 bool TextReadInSysFile(const std::string& sys, int scenario, int n);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,11 @@ TEST(DemoPlay, RunAWithDefaultSettings) {
   ASSERT_GE(FakeBoxes().size(), 1u);
   EXPECT_EQ(FakeBoxes().back().caption, "終了");
   p.ExpectNoStrayBoxOrMissingFile();
+  std::set<std::string> opened = p.ExpectOpenedFilesInManifest();
+  for (const char* f : {"mov/fenn.apc", "mov/title640_30.avi", "grp.pak:t0002.bmp", "sdt/memo9999.sdt",
+                        "sdt/memo0101.sdt", "grp.pak:b01000.bmp", "pak/ueb.pak:se_998.wav",
+                        "fnt/font24.fd0"})
+    EXPECT_EQ(opened.count(f), 1u) << f;
 }
 
 // ---- run B: the fastest settings ---------------------------------------------
@@ -178,6 +184,7 @@ void RunB(Player& p, std::vector<uint64_t>* hashes) {
   if (hashes) PLT_SetBlitEntry(s_NextBlit);
   s_Hashes = nullptr;
   p.ExpectNoStrayBoxOrMissingFile();
+  p.ExpectOpenedFilesInManifest();
 }
 
 TEST(DemoPlay, RunBWithTheFastestSettings) {
@@ -228,6 +235,7 @@ TEST(DemoPlay, IdleScreenBlendsItsPicturesAndStaysIdle) {
   for (uint64_t h : seen) changed += h != first;
   EXPECT_GE(changed, 5) << "the pictures blend and move";
   p.ExpectNoStrayBoxOrMissingFile();
+  p.ExpectOpenedFilesInManifest();
 }
 
 // ---- a title run on an 8-bit desktop ----------------------------------------------
@@ -245,6 +253,7 @@ TEST(DemoPlay, TitleOnAnEightBitDesktop) {
   EXPECT_EQ(p.MenuDiff(), 0) << "composed as on any desktop";
   EXPECT_EQ(p.QuitAnsweredYes([&] { p.ClickTitleButton(3); }), 0);
   p.ExpectNoStrayBoxOrMissingFile();
+  p.ExpectOpenedFilesInManifest();
 }
 
 }  // namespace
