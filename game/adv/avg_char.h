@@ -17,3 +17,8 @@ void AVG_FreeCharSlot(int slot);
 // Every idle character drawn into bitmap 0 is marked as not drawn in, so
 // the characters' step draws it back after bitmap 0 was rebuilt.
 void AVG_MarkCharsUnbaked();
+
+// The character fields of a save's scene snapshot (used flags, ids, poses,
+// positions, layers, brightness and alpha of the four slots).
+struct SceneSnapshot;
+void AVG_SaveCharState(SceneSnapshot* out);
