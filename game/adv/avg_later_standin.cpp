@@ -95,8 +95,3 @@ void AVG_IdleStep() {}
 // The chip theatre's steps and the opening movie's step of the scene update.
 void AVG_UpdateChipSteps() {}
 void AVG_UpdateOpeningMovie() {}
-
-void AVG_OpenGameMenu() {}
-void AVG_UpdateMenuState() {}
-void AVG_ResetGameMenu() {}
-void MNU_ResetSaveLoad() {}

@@ -67,6 +67,9 @@ int SAV_NameDigits(const char* name, size_t size);
 // check and changes nothing (0); a script that then fails to load shows
 // only the loader's box (0, the script stopped).
 int SAV_ReadSave(int slot);
+// Reads and checks the slot's record as SAV_ReadSave does (the same box on
+// refusal) without restoring anything: 1 when a load would go through.
+int SAV_CheckSave(int slot);
 // Restores the game from a record that passed SAV_CheckRecord; 1 when the
 // named script loaded.
 int SAV_RestoreRecord(const uint8_t* record);

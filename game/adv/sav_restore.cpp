@@ -53,9 +53,10 @@ int SAV_RestoreRecord(const uint8_t* r) {
   return 1;
 }
 
-int SAV_ReadSave(int slot) {
-  static uint8_t record[SAV_RECORD_BYTES];
-  memset(record, 0, sizeof record);
+// The slot's record read into the buffer and checked; a refusal shows the
+// box once and logs the failed check.
+static int sav_ReadChecked(int slot, uint8_t* record) {
+  memset(record, 0, SAV_RECORD_BYTES);
   char name[16];
   SAV_SaveName(slot, name, sizeof name);
   uint32_t n = FIL_ReadHead(name, record, SAV_RECORD_BYTES);
@@ -65,5 +66,16 @@ int SAV_ReadSave(int slot) {
     DBG_ErrorBox(nullptr, SJ("ファイルが開けないにょ[%s]"), name);
     return 0;
   }
+  return 1;
+}
+
+int SAV_CheckSave(int slot) {
+  static uint8_t record[SAV_RECORD_BYTES];
+  return sav_ReadChecked(slot, record);
+}
+
+int SAV_ReadSave(int slot) {
+  static uint8_t record[SAV_RECORD_BYTES];
+  if (!sav_ReadChecked(slot, record)) return 0;
   return SAV_RestoreRecord(record);
 }
