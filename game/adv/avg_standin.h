@@ -11,30 +11,9 @@ struct AvgStandInCall {
   std::vector<int> args;
 };
 
-// The four character slots as a save sees them.
-struct AvgCharStandInSlot {
-  int used, id, pose, position, layer, brightness, alpha;
-};
-
-struct AvgCharStandIn {
-  int idle = 1;  // AVG_AreCharsIdle
-  AvgCharStandInSlot slots[4] = {};  // what AVG_SaveCharState reports
-  // Every AVG_ShowChar and AVG_SetCharLayer call, in order.
-  std::vector<AvgStandInCall> calls;
-};
-extern AvgCharStandIn g_CharStandIn;
-
-struct AvgSoundPlay {
-  int number, volume;
-};
-
 struct AvgLaterStandIn {
-  int cdFadePolls = 0;  // calls of AVG_StopBgmCd that still report a fade
-  // Every AVG_PlaySE call, in order.
-  std::vector<AvgSoundPlay> sounds;
-  // Every call of the music layer's starts (AVG_PlayBgm, AVG_PlayBgmStream,
-  // AVG_PlaySE2, AVG_SetBgmEnabled, AVG_SetSEEnabled) and of the effects'
-  // (AVG_StartRain, AVG_StartBgWave), in order.
+  // Every call of the effects' starts a load makes (AVG_StartRain,
+  // AVG_StartBgWave), in order.
   std::vector<AvgStandInCall> calls;
 };
 extern AvgLaterStandIn g_LaterStandIn;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "game/adv/avg.h"
+#include "game/adv/avg_sound.h"
 #include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
@@ -15,6 +16,7 @@
 #include "game/adv/sav_game.h"
 #include "tests/adv/save_support.h"
 #include "tests/support/adv_harness.h"
+#include "tests/support/cda_script.h"
 #include "tests/support/scr_fixture.h"
 
 namespace {
@@ -82,7 +84,11 @@ TEST(AdvLoad, WaitsForTheCdFadeAfterTheTint) {
   h.start();
   g_Settings.wait = 0;  // the tint ends in its first step
   h.step(2);
-  g_LaterStandIn.cdFadePolls = 3;
+  // CD music plays; its fade-out reports 0x200 to the load's stop and to
+  // the next three polls.
+  g_Settings.sound = 0;
+  AVG_PlayBgmCd(4, 0, 1);
+  for (int i = 0; i < 4; ++i) CdaTest_QueueFadeOut(0x200);
   WriteSave(h, 1);
   AVG_RequestLoad(1);
   h.step(1);  // the request latches
@@ -122,7 +128,7 @@ TEST(AdvTitle, GoTitleLeavesForTheTitleInTheThirdStep) {
   EXPECT_EQ(g_Settings.end_next, 1);
   EXPECT_EQ(h.spritesInUse(), std::vector<int>{});
   EXPECT_EQ(h.textsInUse(), std::vector<int>{});
-  for (int s : h.slotsInUse()) EXPECT_EQ(s, 110) << "only the message layer's cursor may be loaded";
+  EXPECT_EQ(h.slotsInUse(), std::vector<int>{110}) << "only the message layer's cursor stays loaded";
   EXPECT_EQ(g_SystemScript.codeArea, nullptr);
   EXPECT_EQ(g_AvgSubState[AVG_SUB_GAME], 0) << "the title enters the next game with state 0";
   EXPECT_EQ(g_AvgSubState[AVG_SUB_TITLE], 0);

@@ -143,13 +143,13 @@ TEST(SaveLoadScreen, EmptySlotSavesAtOnceWithoutAPanel) {
   ScreenTest_Start(h);
   Open(h, 0, kMenuBases);
   h.step(16);
-  g_LaterStandIn.sounds.clear();
+  h.clearCalls();
   ScreenTest_Click(h, 2, 3);
   EXPECT_EQ(SaveTest_ReadFile(h.path("save_03.sav")).size(), 5456u);
   EXPECT_EQ(g_SaveLoad.state, 6) << "no panel";
   EXPECT_FALSE(DSP_IsSpriteUsed(kMenuBases.P + 40));
   EXPECT_EQ(g_SaveLoad.slotOk[3], 1) << "the rows are rebuilt";
-  EXPECT_EQ(ScreenTest_Sounds(), std::vector<int>{997});
+  EXPECT_EQ(ScreenTest_Sounds(h), std::vector<int>{997});
   EXPECT_TRUE(h.boxes().empty());
 }
 
@@ -170,10 +170,10 @@ TEST(SaveLoadScreen, UsedSlotAsksAndNoLeavesTheFile) {
   EXPECT_EQ(ScreenTest_Utf8(kMenuBases.T + 14), "いいえ");
   EXPECT_TRUE(AVG_IsTintActive()) << "the screen dims";
   h.runUntil([] { return g_SaveLoad.state == 5; }, 20, "the panel is in");
-  g_LaterStandIn.sounds.clear();
+  h.clearCalls();
   ScreenTest_Click(h, 3, 1);
   EXPECT_EQ(g_SaveLoad.state, 4);
-  EXPECT_EQ(ScreenTest_Sounds(), std::vector<int>{998});
+  EXPECT_EQ(ScreenTest_Sounds(h), std::vector<int>{998});
   h.runUntil([] { return g_SaveLoad.state == 6; }, 20, "the panel is out");
   EXPECT_EQ(SaveTest_ReadFile(h.path("save_04.sav")), before) << "byte-identical";
   EXPECT_FALSE(DSP_IsSpriteUsed(kMenuBases.P + 40));

@@ -3,10 +3,12 @@
 // backlog, clearing and sizes below 1.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "game/adv/avg_msg.h"
 #include "game/script/scr.h"
 #include "game/script/scr_cmd.h"
 #include "tests/adv/msg_support.h"
+#include "tests/support/msg_fixture.h"
 
 namespace {
 
@@ -55,6 +57,54 @@ TEST(MsgFreeText, TypesOneStepPerLogicStepWhateverTheSpeed) {
     EXPECT_EQ(g_TextObjects[77].shown, k);
   }
   EXPECT_EQ(g_FreeText.line[3].shown, g_FreeText.line[3].total) << "its total in 30 steps";
+}
+
+// The line fades in character by character: the last of 30 characters is
+// drawn at alpha 16 at count 30 and whole at count 45 (as drawn at an
+// explicit alpha, over the same black).
+TEST(MsgFreeText, TheLastCharacterFadesInFromCountThirtyToFortyFive) {
+  AdvHarness h;
+  MsgTest_Start(h, "");
+  h.step(1);
+  MsgTest_InstallFont(20, MsgTest_MakeFont(20, MsgTest_Solid));
+  AVG_SetFreeTextArea(40, 40, 560, 400, 20);
+  AVG_ShowFreeText(3, std::string(30, 'a').c_str());
+  const int t = 77, slot = 120;
+  // The middle of the last character's cell, and its look at an alpha.
+  auto lastCell = [&]() {
+    DSP_RenderToSlot(slot, 24);
+    const TextObject& o = g_TextObjects[t];
+    const uint8_t* p = g_BitmapSlots[slot].image24.pixels + ((size_t)(o.endY + 10) * 640 + o.endX - 5) * 3;
+    return std::vector<uint8_t>(p, p + 3);
+  };
+  auto drawnAt = [&](int alpha) {
+    int shown = g_TextObjects[t].shown;
+    DSP_SetTextAlpha(t, alpha);
+    DSP_SetTextVisibleChars(t, -1);
+    std::vector<uint8_t> v = lastCell();
+    DSP_SetTextAlpha(t, -1);
+    DSP_SetTextVisibleChars(t, shown);
+    return v;
+  };
+  const std::vector<uint8_t> black(3, 0);
+  for (int k = 1; k <= 45; ++k) {
+    h.step(1);
+    ASSERT_EQ(g_TextObjects[t].shown, k);
+    if (k == 29) {
+      EXPECT_EQ(lastCell(), black) << "not yet begun at count 29";
+    }
+    if (k == 30) {
+      EXPECT_EQ(lastCell(), drawnAt(16)) << "alpha 16 at count 30";
+      EXPECT_NE(lastCell(), black);
+      EXPECT_NE(lastCell(), drawnAt(256));
+    }
+    if (k == 44) {
+      EXPECT_EQ(lastCell(), drawnAt(240));
+    }
+    if (k == 45) {
+      EXPECT_EQ(lastCell(), drawnAt(256)) << "whole at count 45";
+    }
+  }
 }
 
 TEST(MsgFreeText, ClickCompletesTheLineASecondFinishesTheCommand) {

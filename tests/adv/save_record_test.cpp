@@ -17,7 +17,7 @@
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_scene_state.h"
 #include "game/adv/avg_sound.h"
-#include "game/adv/avg_standin.h"
+#include "game/adv/avg_char_state.h"
 #include "game/adv/sav.h"
 #include "game/adv/sav_game.h"
 #include "game/adv/sav_snapshot.h"
@@ -32,6 +32,7 @@
 #include "tests/adv/save_support.h"
 #include "tests/support/adv_harness.h"
 #include "tests/support/scr_fixture.h"
+#include "tests/support/wav_writer.h"
 
 namespace {
 
@@ -45,6 +46,13 @@ void StartScenario(AdvHarness& h) {
   h.writeGameScript("block 0\n chain \"memo1234.sdt\"\n");
   h.writeScript("memo1234.sdt", kScenario);
   h.writeBmp("grp/b01000.bmp", SaveTest_Picture(800, 600, 40, 80, 120));
+  h.writeBmp("grp/c050002.bmp", SaveTest_CharPicture(220));
+  h.writeBmp("grp/c070004.bmp", SaveTest_CharPicture(60));
+  std::string curve(256, '\0');
+  for (int i = 0; i < 256; ++i) curve[i] = (char)(i * 3 / 4);
+  h.writeFile("grp/evening.amp", curve);  // the curve of character tone 1
+  h.writeFile("ueb/bgm_020.ueb", WavTest_PcmFile(1, 22050, 16, std::string(4410, '\0')));
+  h.writeFile("ueb/se_033.wav", WavTest_PcmFile(1, 22050, 16, std::string(4410, '\0')));
   h.start();
   g_Settings.wait = 1;
   FakeSetLocalTime(kTime);
@@ -62,8 +70,11 @@ void PrepareState() {
   g_TimeOfDay = 2;
   g_CharToneOverride = 1;
   g_BgVariantOverride = -1;
-  g_CharStandIn.slots[0] = {1, 5, 2, 1, 3, 128, 256};
-  g_CharStandIn.slots[2] = {1, 7, 4, 2, 1, 100, 200};
+  AVG_SetAutoLetterboxOff(1);
+  AVG_ShowChar(5, 2, 1, -1, 128, 256, -1);
+  AVG_SetCharLayer(5, 1);
+  AVG_ShowChar(7, 4, 2, -1, 100, 200, -1);
+  AVG_SetCharLayer(7, -1);
   AVG_OpenMsgWindow(1);
   AVG_ShowMessage(9, SJ("どちらにする？"), 1, 0, -1, -1);
   AVG_AddChoiceLabel(SJ("右へ"), "0101");
@@ -103,8 +114,8 @@ SaveBytes ExpectedRecord() {
   r.put32(s + kSnTime, 2);
   r.put32(s + kSnCharTone, 1);
   r.put32(s + kSnBgVariant, (uint32_t)-1);
-  const int chars[2][7] = {{1, 5, 2, 1, 3, 128, 256}, {1, 7, 4, 2, 1, 100, 200}};
-  const int at[2] = {0, 2};
+  const int chars[2][7] = {{1, 5, 2, 1, 1, 128, 256}, {1, 7, 4, 2, -1, 100, 200}};
+  const int at[2] = {0, 1};
   for (int k = 0; k < 2; ++k) {
     const int offs[7] = {kSnCharUsed, kSnCharId, kSnCharPose, kSnCharPos, kSnCharLayer, kSnCharBright, kSnCharAlpha};
     for (int f = 0; f < 7; ++f) r.put32(s + offs[f] + 4 * at[k], (uint32_t)chars[k][f]);
@@ -165,7 +176,7 @@ TEST(SaveRecord, LayoutEqualsTheOffsetTables) {
   std::string expected = ExpectedRecord().str();
   ASSERT_EQ(written.size(), 5456u);
   EXPECT_TRUE(written == expected) << FirstDifference(written, expected);
-  EXPECT_TRUE(h.boxes().empty());
+  EXPECT_TRUE(h.boxes().empty()) << (h.boxes().empty() ? "" : h.boxes()[0]);
   // The save reader's fuzz target is seeded with this record.
   if (const char* out = getenv("GAME_SAVE_SEED_OUT")) {
     std::ofstream f(out, std::ios::binary);
@@ -406,7 +417,7 @@ TEST(SaveRecord, UnterminatedFieldsAreReadWithinThem) {
   EXPECT_EQ(std::string(g_Choice.items[1] + 3), std::string(60, 'b'));
   EXPECT_EQ(std::string(g_Choice.labels[0], 5), "0101a") << "a label keeps its terminator";
   EXPECT_EQ(std::string(g_Choice.labels[1], 5), "0102c");
-  EXPECT_TRUE(h.boxes().empty());
+  EXPECT_TRUE(h.boxes().empty()) << (h.boxes().empty() ? "" : h.boxes()[0]);
 }
 
 // ---- slot lines ---------------------------------------------------------------------
@@ -457,18 +468,17 @@ TEST(SaveRecord, RoundTripOfAnOpenChoiceAndTheScene) {
   AdvHarness h;
   StartScenario(h);
   PrepareState();
-  g_CharStandIn.calls.clear();
   g_Settings.sound = 0;
   g_CurrentBgm = 12;
   g_BgmChannels[0] = {12, 1, 1, 0, 1, 1, 255, 0, 230};
   ASSERT_EQ(SAV_WriteSave(2), 1);
   const int32_t pc = g_SystemScript.pc;
   const uint32_t waitCount = g_SystemScript.waitCount;
-  g_LaterStandIn.calls.clear();
   // Something else happens before the load.
   AVG_CloseChoice();
   for (int i = 0; i < 256; ++i) g_EventFlags[i] = 0;
   AVG_SetChapter(0);
+  h.clearCalls();
   RunLoad(h, 2);
   EXPECT_EQ(g_Chapter, 3);
   EXPECT_EQ(g_EventFlags[10], -70);
@@ -494,25 +504,33 @@ TEST(SaveRecord, RoundTripOfAnOpenChoiceAndTheScene) {
   EXPECT_EQ(std::string(g_Choice.items[1] + 3), SJ("左へ"));
   EXPECT_EQ(std::string(g_Choice.labels[2], 4), "0103");
   EXPECT_EQ(g_Choice.labelFlag, 1);
-  // The characters come back through the show and layer calls.
-  std::vector<std::vector<int>> chars;
-  for (const AvgStandInCall& c : g_CharStandIn.calls) chars.push_back(c.args);
-  EXPECT_EQ(chars, (std::vector<std::vector<int>>{{5, 2, 1, -1, 128, 256, -1}, {5, 3}, {7, 4, 2, -1, 100, 200, -1}, {7, 1}}));
-  // Music: channel 0 in state 1 is restarted with fade 30; the looping
-  // sound comes back by its slot, the one-shot does not.
-  std::vector<std::string> names;
-  std::vector<std::vector<int>> args;
-  for (const AvgStandInCall& c : g_LaterStandIn.calls) {
-    names.push_back(c.name);
-    args.push_back(c.args);
+  // The characters come back at once in their slots, on their layers,
+  // drawn into bitmap 0.
+  const int want[2][6] = {{5, 2, 1, 1, 128, 256}, {7, 4, 2, -1, 100, 200}};
+  for (int s = 0; s < 2; ++s) {
+    const CharSlot& c = g_CharSlots[s];
+    EXPECT_EQ(std::vector<int>({c.used, c.id, c.pose, c.position, c.layer, c.brightness, c.alpha, c.kind}),
+              std::vector<int>({1, want[s][0], want[s][1], want[s][2], want[s][3], want[s][4], want[s][5], -1}))
+        << s;
+    EXPECT_EQ(c.state, AVG_CHAR_IDLE) << s;
+    EXPECT_EQ(c.baked, 1) << s << ": drawn into bitmap 0";
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"AVG_PlayBgm", "AVG_PlayBgmStream", "AVG_PlaySE2"}));
-  if (names.size() == 3) {
-    EXPECT_EQ(args[0], (std::vector<int>{12, 30, 1, 230, 1}));
-    EXPECT_EQ(args[1], (std::vector<int>{2, 20, 30, 0, 180, 1}));
-    EXPECT_EQ(args[2], (std::vector<int>{4, 33, 30, 1, 160}));
-  }
-  EXPECT_TRUE(h.boxes().empty());
+  EXPECT_FALSE(g_CharSlots[2].used);
+  // Music: channel 0 in state 1 is restarted with fade 30 (CD mode); the
+  // stream channel 2 comes back; the looping sound by its slot, the
+  // one-shot not.
+  EXPECT_EQ(h.callsOf("CDA_Play("), std::vector<std::string>{"CDA_Play(12, 1, 1)"});
+  EXPECT_EQ(g_CurrentBgm, 12);
+  EXPECT_EQ(g_BgmChannels[2].number, 20);
+  EXPECT_EQ(g_BgmChannels[2].target, 180);
+  EXPECT_EQ(g_BgmChannels[2].loop, 0);
+  EXPECT_EQ(g_SeSlots[4].used, 1);
+  EXPECT_EQ(g_SeSlots[4].number, 33);
+  EXPECT_EQ(g_SeSlots[4].loop, 1);
+  EXPECT_EQ(g_SeSlots[4].target, 160);
+  EXPECT_EQ(g_SeSlots[4].frames, 30);
+  EXPECT_EQ(g_SeSlots[6].used, 0) << "one-shot sounds are not restored";
+  EXPECT_TRUE(h.boxes().empty()) << (h.boxes().empty() ? "" : h.boxes()[0]);
 }
 
 TEST(SaveRecord, RoundTripOfAPlainMessageLeavesItToTheScript) {
@@ -529,6 +547,7 @@ TEST(SaveRecord, RoundTripOfAPlainMessageLeavesItToTheScript) {
 
 TEST(SaveRecord, BgmStatesIdleAndFadingOutAreNotRestarted) {
   AdvHarness h;
+  h.writeFile("ueb/bgm_008.ueb", WavTest_PcmFile(1, 22050, 16, std::string(4410, '\0')));
   StartIdle(h);
   SaveBytes r = SaveTest_ValidRecord(g_SystemScript.pc);
   const int s = kRecSnap;
@@ -540,17 +559,21 @@ TEST(SaveRecord, BgmStatesIdleAndFadingOutAreNotRestarted) {
   r.put32(s + kSnBgmState + 8, 0);
   r.put32(s + kSnBgmNumber + 12, 8);
   r.put32(s + kSnBgmState + 12, 2);
+  r.put32(s + kSnBgmVolume + 12, 99);
   r.put32(s + kSnSeUsed, 1);
   r.put32(s + kSnSeNumber, 40);
   r.put32(s + kSnSeLoop, 0);
   h.writeFile("save_01.sav", r.str());
-  g_LaterStandIn.calls.clear();
+  g_Settings.sound = 0;
   AVG_ResetScene();
+  h.clearCalls();
   ASSERT_EQ(SAV_ReadSave(1), 1);
-  std::vector<std::string> calls;
-  for (const AvgStandInCall& c : g_LaterStandIn.calls)
-    calls.push_back(c.name + " " + std::to_string(c.args[0]) + " " + std::to_string(c.args[1]));
-  EXPECT_EQ(calls, (std::vector<std::string>{"AVG_PlayBgm 6 30", "AVG_PlayBgmStream 3 8"}));
+  EXPECT_EQ(h.callsOf("CDA_Play("), std::vector<std::string>{"CDA_Play(6, 1, 0)"}) << "channel 0 fading out is skipped";
+  EXPECT_EQ(g_BgmChannels[2].number, -1) << "idle channel 2 stays idle";
+  EXPECT_EQ(g_BgmChannels[3].number, 8);
+  EXPECT_EQ(g_BgmChannels[3].target, 99);
+  EXPECT_EQ(g_SeSlots[0].used, 0);
+  EXPECT_TRUE(h.boxes().empty()) << (h.boxes().empty() ? "" : h.boxes()[0]);
 }
 
 TEST(SaveRecord, FormatWordZeroLoadsNeutral) {

@@ -141,3 +141,20 @@ inline MkBmpPicture SaveTest_Picture(int w, int h, uint8_t b, uint8_t g, uint8_t
   }
   return p;
 }
+
+// A 32-bit character picture: opaque grey in its middle rows, clear elsewhere.
+inline MkBmpPicture SaveTest_CharPicture(uint8_t grey) {
+  MkBmpPicture p;
+  p.bits = 32;
+  p.width = 200;
+  p.height = 480;
+  p.pixels.resize((size_t)200 * 480 * 4);
+  for (int y = 0; y < 480; y++)
+    for (int x = 0; x < 200; x++) {
+      uint8_t* px = &p.pixels[((size_t)y * 200 + x) * 4];
+      const bool on = y >= 100 && y < 400;
+      px[0] = px[1] = px[2] = on ? grey : 0;
+      px[3] = on ? 255 : 0;
+    }
+  return p;
+}

@@ -2,11 +2,11 @@
 // wait 1, a screen opened with an owner's bases and stepped through the
 // menu step of its game state, and reads of sprites, texts and sounds.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "game/adv/avg.h"
 #include "game/adv/avg_menu.h"
-#include "game/adv/avg_standin.h"
 #include "game/adv/mnu.h"
 #include "game/display/dsp.h"
 #include "game/shell/cfg.h"
@@ -32,7 +32,7 @@ inline void ScreenTest_Start(AdvHarness& h) {
   g_AutoMode = 0;
   h.cursor(2, 2);
   h.step(2);
-  g_LaterStandIn.sounds.clear();
+  h.clearCalls();
 }
 
 inline int ScreenTest_Alpha(int s) { return (int)(g_Sprites[s].blend >> 16); }
@@ -40,10 +40,13 @@ inline int ScreenTest_Grey(int s) { return g_Sprites[s].colour[0].r; }
 inline std::string ScreenTest_Text(int t) { return g_TextObjects[t].text ? g_TextObjects[t].text : ""; }
 inline std::string ScreenTest_Utf8(int t) { return PLT_Utf8FromCp932(ScreenTest_Text(t).c_str()); }
 
-// Interface sounds since the last clear, by number.
-inline std::vector<int> ScreenTest_Sounds() {
+// Interface sounds since the last clearCalls, by number (all at volume 255).
+inline std::vector<int> ScreenTest_Sounds(const AdvHarness& h) {
   std::vector<int> out;
-  for (const AvgSoundPlay& p : g_LaterStandIn.sounds) out.push_back(p.number);
+  for (const std::string& c : h.callsOf("AVG_PlaySE(")) {
+    int n = 0, v = 0;
+    if (sscanf(c.c_str(), "AVG_PlaySE(%d, %d)", &n, &v) == 2) out.push_back(v == 255 ? n : -n);
+  }
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/scr_fixture.h"
 #include "game/adv/avg.h"
 #include "game/adv/avg_msg.h"
+#include "game/adv/avg_sound.h"
 #include "game/adv/sav.h"
 #include "game/shell/cfg.h"
 #include "game/shell/inp.h"
@@ -91,6 +92,10 @@ TEST_F(AllCommands, TableCoversEveryOpcode) {
   }
 }
 
+bool ExpectedBox(const std::string& box) {
+  return box.rfind("ファイルが開けません", 0) == 0 || box == "キャラクターのレイヤは、-2～2の間に収めてください[4]";
+}
+
 TEST_F(AllCommands, DecodedLengthOfEveryCommand) {
   std::vector<int> ops;
   std::string src = WalkSource(&ops, true);
@@ -135,6 +140,8 @@ TEST_F(AllCommands, LengthAndProgramCounter) {
     for (int k = 0; k < 400 && g_SystemScript.pc == at; ++k) {
       if (WaitsForTheReader(op)) ReaderStep();
       AVG_UpdateScene();
+      AVG_UpdateChars();
+      AVG_UpdateSound();
       AVG_UpdateTint();
       g_SystemScript.pc = at;
       SCR_DecodeArgs(op);
@@ -146,8 +153,9 @@ TEST_F(AllCommands, LengthAndProgramCounter) {
     EXPECT_EQ(g_ScriptFault, 0) << op;
   }
   // The scene commands load pictures this folder does not hold: the only
-  // boxes are the picture loader's missing-file ones.
-  if (ScrTest_BoxCount()) EXPECT_EQ(ScrTest_LastBox().rfind("ファイルが開けません", 0), 0u) << ScrTest_LastBox();
+  // boxes are the picture loader's missing-file ones, and the character
+  // layer's range (the walk passes 4).
+  if (ScrTest_BoxCount()) EXPECT_TRUE(ExpectedBox(ScrTest_LastBox())) << ScrTest_LastBox();
 }
 
 TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
@@ -169,6 +177,8 @@ TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
     for (int k = 0; k < 400 && g_SystemScript.pc != next; ++k) {
       if (WaitsForTheReader(ops[i])) ReaderStep();
       AVG_UpdateScene();
+      AVG_UpdateChars();
+      AVG_UpdateSound();
       AVG_UpdateTint();
       ScrTest_Step();
     }
@@ -178,8 +188,9 @@ TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
   ScrTest_Step();
   EXPECT_EQ(g_SystemScript.pc, labels["END"]);
   // The scene commands load pictures this folder does not hold: the only
-  // boxes are the picture loader's missing-file ones.
-  if (ScrTest_BoxCount()) EXPECT_EQ(ScrTest_LastBox().rfind("ファイルが開けません", 0), 0u) << ScrTest_LastBox();
+  // boxes are the picture loader's missing-file ones, and the character
+  // layer's range (the walk passes 4).
+  if (ScrTest_BoxCount()) EXPECT_TRUE(ExpectedBox(ScrTest_LastBox())) << ScrTest_LastBox();
 }
 
 }  // namespace
