@@ -9,6 +9,7 @@
 #include "game/shell/cfg.h"
 #include "game/shell/inp.h"
 #include "game/shell/sys_main.h"
+#include "game/shell/sys_trace.h"
 #include "platform/plt_text.h"
 
 namespace {
@@ -102,7 +103,7 @@ int AVG_UpdateTitleConfirm(int n) {
       MNU_DrawBar(kBar, 230, 260, 80, 24);
       if (g_AvgInput.decide) {
         AVG_PlaySE(998, 255);
-        AVG_RequestTitle();
+        SYS_TRACED(AVG_RequestTitle());
         m.slideState = 0;
         m.slideCounter = 0;
         m.state = 4;

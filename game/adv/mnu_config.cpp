@@ -15,6 +15,7 @@
 #include "game/shell/sys_display.h"
 #include "game/shell/sys_main.h"
 #include "game/shell/sys_pacer.h"
+#include "game/shell/sys_trace.h"
 #include "game/shell/sys_util.h"
 #include "game/shell/sys_wndproc.h"
 #include "platform/plt_window.h"
@@ -73,11 +74,11 @@ void mnu_HideOwnerTexts() {
 // back to the nearest enabled cell to the left in the target's row.
 int mnu_KeyTarget(int target, bool fallBack) {
   const int group = g_Config.group;
-  if (target < 0 || target >= kAreas) return -1;
-  if (INP_IsAreaEnabled(group, target)) return target;
+  if (target < 0) return -1;
+  if (target < kAreas && INP_IsAreaEnabled(group, target)) return target;
   if (!fallBack) return -1;
   for (int t = target - 1; t >= target / 4 * 4 && t >= target - 4; --t)
-    if (INP_IsAreaEnabled(group, t)) return t;
+    if (t < kAreas && INP_IsAreaEnabled(group, t)) return t;
   return -1;
 }
 
@@ -109,7 +110,7 @@ void mnu_Choose(int row, int cell) {
   }
   if (row != 0) AVG_PlaySE(997, 255);
   mnu_Apply(row, cell);
-  SYS_SyncMenuChecks();
+  SYS_TRACED(SYS_SyncMenuChecks());
 }
 
 void mnu_OpenStep(int hovered) {

@@ -3,6 +3,8 @@
 // menu step of its game state, and reads of sprites, texts and sounds.
 #pragma once
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "game/adv/avg.h"
@@ -62,4 +64,19 @@ inline void ScreenTest_Click(AdvHarness& h, int group, int index) {
   h.step(1);
   h.click(0);
   h.step(1);
+}
+
+// Fonts of every face: the harness's fonts of face 0 copied to faces 1 to 3.
+inline void ScreenTest_FontFaces(AdvHarness& h) {
+  h.provideFonts();
+  for (int size : {8, 20, 24}) {
+    char name[32];
+    snprintf(name, sizeof name, "fnt/font%02d.fd0", size);
+    std::ifstream f(h.path(name), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    for (int face = 1; face <= 3; ++face) {
+      snprintf(name, sizeof name, "fnt/font%02d.fd%d", size, face);
+      h.writeFile(name, bytes);
+    }
+  }
 }
