@@ -112,7 +112,8 @@ void SAV_GetSnapshot(SceneSnapshot* s, const uint8_t* in) {
 void AVG_SaveSceneState(SceneSnapshot* out) {
   memset(out, 0, sizeof *out);
   const AvgSceneRecord& sc = g_Scene;
-  out->bgNumber = sc.bgNumber;
+  // A scene that never had a background saves none, not background 0.
+  out->bgNumber = sc.bgPresent ? sc.bgNumber : -1;
   out->viewX = sc.viewX;
   out->viewY = sc.viewY;
   out->viewW = sc.viewW;

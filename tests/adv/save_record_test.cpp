@@ -609,3 +609,22 @@ TEST(SaveRecord, FileRemovedBeforeTheReadEndsInTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveRecord, ASceneWithoutABackgroundSavesNone) {
+  AdvHarness h;
+  h.writeGameScript(kIdle);
+  h.start();
+  h.step(2);
+  ASSERT_EQ(g_Scene.bgPresent, 0);
+  SceneSnapshot s;
+  AVG_SaveSceneState(&s);
+  EXPECT_EQ(s.bgNumber, -1) << "not background 0";
+  ASSERT_EQ(SAV_WriteSave(1), 1);
+  AVG_ResetScene();
+  ASSERT_EQ(SAV_ReadSave(1), 1);
+  EXPECT_TRUE(h.boxes().empty()) << (h.boxes().empty() ? "" : h.boxes()[0]);
+}
+
+}  // namespace
