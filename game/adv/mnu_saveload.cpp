@@ -327,6 +327,12 @@ int MNU_SaveLoadStep() {
       ++m.counter;
       mnu_ClearListBar();
       if (m.counter >= a) {
+        // The owner's texts are back whole, also when the closing took no
+        // step of its own (skip held).
+        for (int i = 0; i < 5; ++i) {
+          DSP_ShowText(m.fade + i, 1);
+          DSP_SetTextAlpha(m.fade + i, 256);
+        }
         m.state = 0;
         MNU_CloseSaveLoad();
         return 0;

@@ -163,6 +163,7 @@ TEST(GameMenu, ItemsOpenTheirScreensWithTheMenusBases) {
     EXPECT_EQ(g_AvgSubState[AVG_SUB_GAME], AVG_GAME_MENU);
     EXPECT_EQ(g_GameMenu.state, 3);
     EXPECT_EQ(ScreenTest_Grey(73), 128);
+    for (int t = 14; t <= 18; ++t) EXPECT_TRUE(g_TextObjects[t].visible) << "menu item " << t;
     EXPECT_EQ(INP_GetAreaGroup(), 1);
     EXPECT_TRUE(h.boxes().empty()) << (h.boxes().empty() ? "" : h.boxes()[0]);
   }
