@@ -1,6 +1,6 @@
 // Stand-ins of the layer's later parts until they land: scene effects (a
-// save records them off; the starts a load makes are recorded) and
-// visibility, the ending credits and the idle screen.
+// save records them off; the starts a load makes are recorded) and the
+// ending credits.
 #include "game/adv/avg.h"
 #include "game/adv/avg_credits.h"
 #include "game/adv/avg_effect.h"
@@ -17,8 +17,6 @@ void AVG_UpdateRain() {}
 void AVG_UpdateBgWave() {}
 void AVG_StopFlare() {}
 void AVG_ResetEffects() {}
-void AVG_HideScene() {}
-void AVG_ShowScene() {}
 
 void AVG_SaveEffectState(SceneSnapshot* out) {
   out->particlesOn = out->particleMode = out->particleWind = out->particleSpeed = out->particleCount = 0;
@@ -37,8 +35,5 @@ void AVG_ResetCredits() {
   g_CreditsKind = 0;
 }
 
-void AVG_IdleStep() {}
-
-// The chip theatre's steps and the opening movie's step of the scene update.
+// The chip theatre's steps of the scene update.
 void AVG_UpdateChipSteps() {}
-void AVG_UpdateOpeningMovie() {}
