@@ -1,4 +1,6 @@
 #include "tests/support/adv_harness.h"
+#include "platform/plt_mm.h"
+#include "platform/plt_window.h"
 #include "tests/support/msg_pictures.h"
 #include "game/adv/avg_char_state.h"
 #include "game/adv/avg_scene.h"
@@ -28,7 +30,6 @@
 #include "platform/plt_input.h"
 #include "platform/plt_text.h"
 #include "platform/plt_window.h"
-#include "tests/support/cda_script.h"
 #include "tests/support/msg_fixture.h"
 #include "tests/support/scr_fixture.h"
 #include "tests/support/wav_writer.h"
@@ -77,7 +78,6 @@ AdvHarness::AdvHarness() {
   s_Current = this;
   g_TraceRecorder = RecordTrace;
   g_CallRecorder = RecordCall;
-  CdaTest_Reset();
   FakeInput_Reset();
   FakeResetFiles();
   // The scene's records as at program start.
@@ -234,8 +234,19 @@ void AdvHarness::step(int n) {
   for (int i = 0; i < n; ++i) {
     applyInput();
     FakeSetTime(g_NextTick + 1);
+    dispatchCdMessages();
     SYS_IdleFrame();
     releaseAfterStep();
+  }
+}
+
+void AdvHarness::dispatchCdMessages() {
+  // The main loop's share that CD audio lives by: its 50-ms timer and the
+  // device's notifications (left to the default handling).
+  PltMessage m;
+  while (PLT_PeekMessage(&m) && (m.message == PLT_WM_TIMER || m.message == MM_MCINOTIFY)) {
+    if (!PLT_GetMessage(&m)) break;
+    PLT_DispatchMessage(&m);
   }
 }
 

@@ -1,0 +1,275 @@
+// CD audio in the game on the music library's emulated device: the open,
+// the looping track, the fade on timer 1, the mixer probe and its log
+// lines, a fade below full level, the close; music files made at test time
+// and the fake output pulled in step with the scripted clock.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include "game/sound/cda.h"
+#include "platform/fake/fake_control.h"
+#include "platform/fake/fake_sound.h"
+#include "platform/plt_window.h"
+#include "tests/support/fil_tempdir.h"
+
+extern "C" MCIERROR mciSendStringA(const char* command, char* reply, uint32_t length, void* window);
+
+namespace {
+
+PltLResult CdaTestProc(PltWindow w, uint32_t m, PltWParam wp, PltLParam lp) { return PLT_DefWindowProc(w, m, wp, lp); }
+
+class CdaGame : public FilTempDirTest {
+ protected:
+  void SetUp() override {
+    FilTempDirTest::SetUp();
+    FakeAudioSetPeriod(10000);
+    FakeSetTime(1000);
+    ASSERT_NE(PLT_RegisterWindowClass("cdagame", CdaTestProc), 0);
+    window_ = PLT_CreateWindow("cdagame", "cd", 0, 0, 64, 64);
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    CDA_Close();
+    FilTempDirTest::TearDown();
+  }
+  static void WriteDisc() {
+    ASSERT_EQ(system("mkdir -p music && sox -n -r 44100 -c 2 -b 16 music/Track01.wav synth 1.0 sine 300 && "
+                     "sox -n -r 44100 -c 2 -b 16 music/Track02.wav synth 2.0 sine 500 && "
+                     "sox -n -r 44100 -c 2 -b 16 music/Track03.wav synth 1.5 sine 700"),
+              0);
+  }
+  // One 50-ms step: the output pulled, the clock on, the due messages
+  // dispatched (timer 1 runs the CD's state machine). The ticks counted.
+  int Tick() {
+    for (int i = 0; i < 5; ++i) {
+      FakeSoundRender(441);
+      FakeAdvanceTime(10);
+    }
+    int ticks = 0;
+    PltMessage m;
+    while (PLT_PeekMessage(&m)) {
+      if (!PLT_GetMessage(&m)) break;
+      ticks += m.message == PLT_WM_TIMER && m.wParam == (PltWParam)CDA_TIMER_ID;
+      PLT_DispatchMessage(&m);
+    }
+    return ticks;
+  }
+  std::string Mode() {
+    char reply[64] = {};
+    mciSendStringA("status cdaudio mode", reply, sizeof reply, nullptr);
+    return reply;
+  }
+  PltWindow window_ = nullptr;
+};
+
+TEST_F(CdaGame, OpensTheLabelledDriveAndGoesIdle) {
+  WriteDisc();
+  FakeSetCdDrive('Q', "yukimori_2");
+  ASSERT_EQ(CDA_Open(window_, "YUKIMORI_2"), 1);
+  EXPECT_EQ(FakeDriveQueries(), "ABCDEFGHIJKLMNOPQ") << "the search stops at the drive";
+  ASSERT_NE(g_CdAudio, nullptr);
+  EXPECT_EQ(g_CdAudio->state, CDA_IDLE);
+  EXPECT_EQ(g_CdAudio->current, CDA_NO_TRACK);
+  EXPECT_EQ(g_CdAudio->cdHasVolume, 1);
+  EXPECT_EQ(g_CdAudio->lineHasVolume, 1);
+  char reply[64] = {};
+  EXPECT_EQ(mciSendStringA("status cdaudio time format", reply, sizeof reply, nullptr), 0u);
+  EXPECT_STREQ(reply, "tmsf");
+  EXPECT_EQ(Mode(), "paused") << "the open ends with the pause";
+  int ticks = 0;
+  for (int i = 0; i < 4; ++i) ticks += Tick();
+  EXPECT_EQ(ticks, 4) << "timer 1 at 50 ms";
+}
+
+TEST_F(CdaGame, WithoutALabelledDriveTheDefaultDeviceOpens) {
+  WriteDisc();
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  EXPECT_EQ(FakeDriveQueries(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(CDA_GetState(), CDA_IDLE);
+}
+
+TEST_F(CdaGame, APlayRunsToTheTracksEndAndLoops) {
+  WriteDisc();
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  CDA_Play(2, 0, 1);
+  EXPECT_EQ(CDA_GetState(), CDA_PLAYING);
+  EXPECT_EQ(g_CdAudio->length, 0x000200u) << "track 2's length in MSF: 0:02:00";
+  EXPECT_EQ(Mode(), "playing");
+  // The track ends after 2 s; within two ticks it plays again.
+  int sawStop = -1, restarted = -1;
+  for (int t = 0; t < 60; ++t) {
+    Tick();
+    const std::string mode = Mode();
+    if (sawStop < 0 && t > 30 && mode != "playing") sawStop = t;
+    if (t > 38 && restarted < 0 && mode == "playing" && g_CdAudio->current == 2) restarted = t;
+  }
+  EXPECT_EQ(sawStop, -1) << "the tick restarts it before anyone sees it stand";
+  EXPECT_GE(restarted, 0);
+  EXPECT_EQ(g_CdAudio->state, CDA_PLAYING);
+  EXPECT_EQ(g_CdAudio->current, 2);
+}
+
+TEST_F(CdaGame, ATrackWithoutLoopGoesIdleAtItsEnd) {
+  WriteDisc();
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  CDA_Play(1, 0, 0);
+  int t = 0;
+  while (t < 60 && CDA_GetState() == CDA_PLAYING) Tick(), ++t;
+  EXPECT_EQ(CDA_GetState(), CDA_IDLE);
+  EXPECT_GE(t, 19) << "one second of track 1";
+  EXPECT_LE(t, 22);
+}
+
+TEST_F(CdaGame, AFadeStepsSixteenLevelsThenStartsTheQueuedTrack) {
+  WriteDisc();
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  CDA_Play(2, 0, 1);
+  Tick();
+  CDA_Play(3, 1, 1);
+  EXPECT_EQ(g_CdAudio->state, CDA_FADING);
+  EXPECT_EQ(g_CdAudio->queued, 3);
+  for (int tick = 1; tick <= 16; ++tick) {
+    Tick();
+    EXPECT_EQ(g_CdAudio->level, 16 - tick) << "tick " << tick;
+    EXPECT_EQ(g_CdAudio->state, CDA_FADING);
+    if (tick < 16) EXPECT_EQ(Mode(), "playing") << "tick " << tick;
+  }
+  EXPECT_EQ(Mode(), "paused") << "paused on the 16th tick";
+  Tick();
+  EXPECT_EQ(g_CdAudio->state, CDA_PLAYING) << "the queued track on the 17th tick";
+  EXPECT_EQ(g_CdAudio->current, 3);
+  EXPECT_EQ(g_CdAudio->level, 16);
+  EXPECT_EQ(Mode(), "playing");
+}
+
+TEST_F(CdaGame, AFadeOutAnswers0x200UntilItsSeventeenthTick) {
+  WriteDisc();
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  CDA_Play(1, 0, 1);
+  ASSERT_EQ(CDA_FadeOut(), CDA_FADING_OUT);
+  int ticks = 0;
+  while (ticks < 40 && CDA_FadeOut() == CDA_FADING_OUT) Tick(), ++ticks;
+  EXPECT_EQ(ticks, 17);
+  EXPECT_EQ(CDA_GetState(), CDA_IDLE);
+  EXPECT_EQ(g_CdAudio->level, 16);
+}
+
+TEST_F(CdaGame, BelowFullLevelTheFadeStartsAtTheLevel) {
+  WriteDisc();
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  CDA_Play(2, 0, 1);
+  CDA_SetVolume(8);
+  ASSERT_EQ(CDA_GetState(), CDA_BELOW_FULL);
+  ASSERT_EQ(CDA_FadeOut(), CDA_FADING_OUT);
+  for (int level = 7; level >= 0; --level) {
+    Tick();
+    EXPECT_EQ(g_CdAudio->level, level);
+  }
+  EXPECT_EQ(Mode(), "paused");
+  Tick();
+  EXPECT_EQ(CDA_GetState(), CDA_IDLE);
+  EXPECT_EQ(g_CdAudio->level, 16);
+  // At level 0 there is nothing to fade: a stop at once.
+  CDA_Play(2, 0, 1);
+  CDA_SetVolume(0);
+  EXPECT_EQ(CDA_FadeOut(), 0);
+  EXPECT_EQ(CDA_GetState(), CDA_IDLE);
+  EXPECT_EQ(g_CdAudio->level, 16);
+}
+
+struct ProbeRow {
+  const char* name;
+  void (*arrange)();
+  const char* log;  // the expected log line, or null
+  int fades;        // 1: CDA_FadeOut fades, 0: it stops at once
+};
+
+const ProbeRow kProbeRows[] = {
+    {"NoDevice", [] { FakeMixerAbsent(true); }, nullptr, 0},
+    {"RefusedOpen", [] { FakeMixerFailOpen(MMSYSERR_ALLOCATED); }, nullptr, 0},
+    {"NeitherLine", [] { FakeMixerDropLine(0, true), FakeMixerDropLine(1, true); }, nullptr, 0},
+    {"BothControlsDisabled", [] { FakeMixerDisableControl(0, true), FakeMixerDisableControl(1, true); }, nullptr, 0},
+    {"CdLineBadDeviceId", [] { FakeMixerFailLineIdOf(0, MMSYSERR_BADDEVICEID); },
+     "hmxobj パラメータで指定したデバイス識別子は無効です。[0]", 0},
+    {"CdLineInvalHandle", [] { FakeMixerFailLineIdOf(0, MMSYSERR_INVALHANDLE); },
+     "hmxobj パラメータで指定したハンドルは無効です。[0]", 0},
+    {"CdLineNoDriver", [] { FakeMixerFailLineIdOf(0, MMSYSERR_NODRIVER); },
+     "hmxobj パラメータで指定したオブジェクトには利用可能なミキサーデバイスがありません。[0]", 0},
+    {"CdLineInvalFlag", [] { FakeMixerFailLineIdOf(0, MMSYSERR_INVALFLAG); }, "1 つ以上のフラグが無効です。[0]", 0},
+    {"CdLineInvalParam", [] { FakeMixerFailLineIdOf(0, MMSYSERR_INVALPARAM); }, "1 つ以上のパラメータが無効です。[0]", 0},
+    {"CdLineInvalLine", [] { FakeMixerFailLineIdOf(0, MIXERR_INVALLINE); }, "オーディオライン参照は無効です。[0]", 0},
+    {"CdLineOther", [] { FakeMixerFailLineIdOf(0, MMSYSERR_ERROR); },
+     "オーディオライン参照で原因不明のエラーが発生しました。[0]", 0},
+    {"LineInFailsAfterADisabledCdControl",
+     [] { FakeMixerDisableControl(0, true), FakeMixerFailLineIdOf(1, MMSYSERR_INVALPARAM); },
+     "1 つ以上のパラメータが無効です。[1]", 0},
+    {"OnlyTheLineInsControl", [] { FakeMixerDisableControl(0, true); }, nullptr, 1},
+};
+
+class CdaProbe : public CdaGame, public ::testing::WithParamInterface<ProbeRow> {};
+
+TEST_P(CdaProbe, DecidesWhetherAFadeOutFades) {
+  const ProbeRow& r = GetParam();
+  r.arrange();
+  WriteDisc();
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  int logged = 0;
+  for (const std::string& line : FakeLogLines()) {
+    if (line.find("[0]") == std::string::npos && line.find("[1]") == std::string::npos) continue;
+    ++logged;
+    if (r.log) EXPECT_NE(line.find(r.log), std::string::npos) << line;
+  }
+  EXPECT_EQ(logged, r.log ? 1 : 0);
+  CDA_Play(1, 0, 1);
+  if (r.fades) {
+    EXPECT_EQ(CDA_FadeOut(), CDA_FADING_OUT);
+    EXPECT_EQ(CDA_GetState(), CDA_FADING);
+  } else {
+    EXPECT_EQ(CDA_FadeOut(), 0);
+    EXPECT_EQ(CDA_GetState(), CDA_IDLE);
+    EXPECT_EQ(Mode(), "paused");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CdaProbe, ::testing::ValuesIn(kProbeRows),
+                         [](const ::testing::TestParamInfo<ProbeRow>& i) { return std::string(i.param.name); });
+
+TEST_F(CdaGame, TheCloseKillsTheTimerAndClosesEverything) {
+  WriteDisc();
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  CDA_Play(2, 0, 1);
+  CDA_SetVolume(5);
+  FakeWinmmClearCalls();
+  CDA_Close();
+  EXPECT_EQ(g_CdAudio, nullptr);
+  int ticks = 0;
+  for (int i = 0; i < 4; ++i) ticks += Tick();
+  EXPECT_EQ(ticks, 0) << "timer 1 is killed";
+  const std::vector<std::string> calls = FakeWinmmCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "mixerClose"), calls.end());
+  char reply[64] = {};
+  EXPECT_NE(mciSendStringA("status cdaudio mode", reply, sizeof reply, nullptr), 0u) << "the device is closed";
+}
+
+TEST_F(CdaGame, WithoutMusicFilesTheDeviceOpensAndPlaysFailQuietly) {
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  CDA_Play(2, 0, 1);
+  for (int i = 0; i < 10; ++i) Tick();
+  EXPECT_NE(CDA_GetState(), CDA_FADING);
+  CDA_Stop();
+  EXPECT_EQ(CDA_GetState(), CDA_IDLE);
+}
+
+TEST(CdaNoRecord, EveryCallDoesNothing) {
+  EXPECT_EQ(CDA_FadeOut(), 0);
+  EXPECT_EQ(CDA_GetState(), 0);
+  EXPECT_EQ(CDA_SeekTrack(1), CDA_NOT_READY);
+  CDA_Play(1, 1, 1);
+  CDA_Stop();
+  CDA_SetVolume(3);
+  CDA_Tick();
+  CDA_Close();
+  EXPECT_EQ(g_CdAudio, nullptr);
+}
+
+}  // namespace
