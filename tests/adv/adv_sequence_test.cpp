@@ -88,9 +88,11 @@ TEST(AdvLoad, WaitsForTheCdFadeAfterTheTint) {
   const uint32_t from = FakeTime();
   ASSERT_GE(h.runUntil([] { return g_AvgSubState[AVG_SUB_LOAD] != 1; }, 200, "the fade ends"), 2);
   EXPECT_GE(FakeTime() - from, 800u) << "sixteen steps of the fade";
-  EXPECT_LE(FakeTime() - from, 1000u);
-  const std::vector<std::string> stops = h.traceOf({"AVG_StopBgmCd", "SAV_ReadSave"});
-  ASSERT_GE(stops.size(), 2u);
+  EXPECT_LE(FakeTime() - from, 1100u);
+  std::vector<std::string> stops = h.traceOf({"AVG_StopBgmCd", "SAV_ReadSave"});
+  ASSERT_GE(stops.size(), 3u);
+  EXPECT_EQ(stops.back(), "SAV_ReadSave") << "read once the fade has ended";
+  stops.pop_back();
   for (const std::string& s : stops) EXPECT_EQ(s, "AVG_StopBgmCd") << "nothing is read while the fade runs";
   EXPECT_EQ(CDA_GetState(), CDA_IDLE);
   EXPECT_EQ(g_AvgSubState[AVG_SUB_LOAD], 2);

@@ -75,7 +75,9 @@ TEST(MciStringInteger, Table) {
     const bool ok = ParseMciInteger(r.text, &v);
     SCOPED_TRACE(r.text ? A(r.text) : "null");
     EXPECT_EQ(ok, r.ok);
-    if (r.ok) EXPECT_EQ(v, r.value);
+    if (r.ok) {
+      EXPECT_EQ(v, r.value);
+    }
   }
 }
 
@@ -171,6 +173,7 @@ const Row kRows[] = {
     {"status music mode", 0, "paused", false},
     {"stop cdaudio", 0, "", false},
     {"status cdaudio mode", 0, "stopped", false},
+    {"play cdaudio from 3 to 4", 277, "", false},  // track 4 is above the count
     {"play cdaudio from", 270, "", false},
     {"play cdaudio from x", 270, "", false},
     {"play cdaudio to track", 270, "", false},
@@ -330,6 +333,11 @@ TEST_F(MciString, NotificationsOfAnOpenAndAPlay) {
 // The capture from the first sound on, against the decoded track.
 class MciStringPlays : public MciString {
  protected:
+  void SetUp() override {
+    MciString::SetUp();
+    // A fourth track: on three the device refuses a track above the count.
+    ASSERT_EQ(system("sox -n -r 44100 -c 2 -b 16 music/Track04.wav synth 0.5 sine 900"), 0);
+  }
   // The output from its first sound on is the track from firstFrame on
   // (leading silent frames of the track aside).
   void ExpectHeardFrom(const std::string& file, size_t firstFrame, size_t frames) {
