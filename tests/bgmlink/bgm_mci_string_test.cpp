@@ -408,3 +408,26 @@ TEST_F(MciStringPlays, APlayWithWaitReturnsAfterItsRange) {
 }
 
 }  // namespace
+
+namespace {
+
+class McistrTool : public FilTempDirTest {};
+
+TEST_F(McistrTool, PrintsTheErrorAndTheReplyOfEachLine) {
+  ASSERT_EQ(system("mkdir -p music && sox -n -r 44100 -c 2 -b 16 music/Track01.wav synth 1.0 sine 300 && "
+                   "sox -n -r 44100 -c 2 -b 16 music/Track02.wav synth 2.0 sine 500"),
+            0);
+  FilTest_Write("in.txt",
+                "open cdaudio\nstatus cdaudio number of tracks\nset cdaudio time format ms\r\n"
+                "status cdaudio length\nstop\nopen waveaudio\n\ninfo cdaudio upc");
+  const std::string tool = std::string(TEST_BINARY_DIR) + "/mcistr";
+  bool ok = false;
+  const std::string out = BgmTest_Output(tool + " <in.txt", &ok);
+  ASSERT_TRUE(ok) << out;
+  const size_t tab = out.find('\t');
+  ASSERT_NE(tab, std::string::npos);
+  const std::string id = out.substr(tab + 1, out.find('\n') - tab - 1);
+  EXPECT_EQ(out, "0\t" + id + "\n0\t2\n0\t\n0\t3000\n292\t\n263\t\n273\t\n0\t777777777777\n");
+}
+
+}  // namespace
