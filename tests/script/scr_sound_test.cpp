@@ -249,7 +249,7 @@ TEST_F(SoundCommands, BgmWaitInCdModeStartsTheFadeOutAndWaitsForIt) {
   // answers 0x200 until its 17th tick, and the wait polls it each step.
   EXPECT_EQ(StepsTo(this, src, "A", 40, [](int) { CdTicks(1); }), 18);
   Strings want = {"CDA_Play(4, 1, 1)"};
-  for (int i = 0; i < 17; ++i) want.push_back("CDA_FadeOut()");
+  for (int i = 0; i < 18; ++i) want.push_back("CDA_FadeOut()");
   EXPECT_EQ(Calls(), want);
 }
 

@@ -1,6 +1,6 @@
 #include "tests/support/adv_harness.h"
-#include "platform/plt_mm.h"
-#include "platform/plt_window.h"
+#include "game/sound/cda.h"
+#include "platform/plt_clock.h"
 #include "tests/support/msg_pictures.h"
 #include "game/adv/avg_char_state.h"
 #include "game/adv/avg_scene.h"
@@ -241,12 +241,23 @@ void AdvHarness::step(int n) {
 }
 
 void AdvHarness::dispatchCdMessages() {
-  // The main loop's share that CD audio lives by: its 50-ms timer and the
-  // device's notifications (left to the default handling).
-  PltMessage m;
-  while (PLT_PeekMessage(&m) && (m.message == PLT_WM_TIMER || m.message == MM_MCINOTIFY)) {
-    if (!PLT_GetMessage(&m)) break;
-    PLT_DispatchMessage(&m);
+  // Timer 1 of CD audio, as the main loop would deliver it between logic
+  // steps (the harness calls the step itself, and other messages may wait
+  // at the head of the queue): one tick per 50 ms of the clock.
+  static uint32_t s_NextCdTick = 0;
+  static const CdAudioState* s_Record = nullptr;
+  if (!g_CdAudio || !g_CdAudio->open) {
+    s_Record = nullptr;
+    return;
+  }
+  if (s_Record != g_CdAudio) {
+    s_Record = g_CdAudio;
+    s_NextCdTick = FakeTime() + CDA_TIMER_MS;
+    return;
+  }
+  while (g_CdAudio && PLT_TickDiff(FakeTime(), s_NextCdTick) >= 0) {
+    CDA_Tick();
+    s_NextCdTick += CDA_TIMER_MS;
   }
 }
 
