@@ -263,6 +263,8 @@ TEST(TitleModule, InCdModeTheLastStepWaitsForTheFade) {
   TitleStart(h);
   g_Settings.sound = 0;
   TitleToMenu(h);
+  AVG_PlayBgmCd(4, 0, 1);  // CD music plays on the device
+  ASSERT_EQ(CDA_GetState(), CDA_PLAYING);
   TitleHover(h, 0);
   h.step(2);
   h.click(0);
@@ -270,7 +272,7 @@ TEST(TitleModule, InCdModeTheLastStepWaitsForTheFade) {
   std::vector<TitleLeave> path = TitleRun(h, -1, 200);
   ASSERT_GE(path.size(), 1u);
   EXPECT_EQ(path[0].step, 23);
-  EXPECT_EQ(path[0].frames, 999) << "the device's fade: 17 ticks of 50 ms";
+  EXPECT_EQ(path[0].frames, 0) << "the fade asked in step 22 ran out there (17 ticks of 50 ms)";
   EXPECT_EQ(CDA_GetState(), CDA_IDLE);
   EXPECT_EQ(g_MainMode, 3);
 }
