@@ -336,8 +336,9 @@ TEST(TitleModule, AGameLoadedFromTheLoadScreenEndsTheTitle) {
   h.click(0);
   TitleRun(h, 13, 10);
   g_TitleLoaded = 1;
-  std::vector<TitleLeave> path = TitleRun(h, -1, 20);
-  ASSERT_GE(path.size(), 1u);
+  // Step 23 waits for the CD music's fade on the device (17 ticks of 50 ms).
+  std::vector<TitleLeave> path = TitleRun(h, -1, 80);
+  ASSERT_GE(path.size(), 2u);
   EXPECT_EQ(path[0], (TitleLeave{13, 0}));
   EXPECT_EQ(path[1].step, 23);
   EXPECT_EQ(g_TitleLoaded, 0);
