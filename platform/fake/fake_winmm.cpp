@@ -78,3 +78,14 @@ void FakeMixerFailLineIdOf(int line, uint32_t code) {
   s.lineIdError = code;
   s.lineIdErrorLine = line == 0 || line == 1 ? line : -1;
 }
+
+void FakeWaveOutFail(const char* name, uint32_t code) {
+  PltWinmmState& s = fake_Winmm();
+  std::lock_guard<std::mutex> g(s.lock);
+  for (auto it = s.waveOutFaults.begin(); it != s.waveOutFaults.end(); ++it)
+    if (it->first == name) {
+      s.waveOutFaults.erase(it);
+      break;
+    }
+  if (code) s.waveOutFaults.push_back({name, code});
+}
