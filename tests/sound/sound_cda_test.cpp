@@ -144,6 +144,84 @@ TEST_F(CdaGame, AFadeStepsSixteenLevelsThenStartsTheQueuedTrack) {
   EXPECT_EQ(Mode(), "playing");
 }
 
+// The samples of a 16-bit PCM file made by sox (its "data" chunk).
+std::vector<int16_t> WavSamples(const std::string& path) {
+  const std::string b = FilTest_Read(path);
+  std::vector<int16_t> s;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const uint32_t size = (uint8_t)b[at + 4] | (uint8_t)b[at + 5] << 8 | (uint8_t)b[at + 6] << 16 |
+                          (uint32_t)(uint8_t)b[at + 7] << 24;
+    if (b.compare(at, 4, "data") == 0) {
+      for (size_t i = at + 8; i + 1 < at + 8 + size && i + 1 < b.size(); i += 2)
+        s.push_back((int16_t)((uint8_t)b[i] | (uint8_t)b[i + 1] << 8));
+      break;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return s;
+}
+
+std::vector<int16_t> CapturedSamples() {
+  std::vector<int16_t> s;
+  const std::vector<FakeSoundSegment> cap = FakeSoundCapture();
+  if (cap.empty()) return s;
+  const std::vector<uint8_t>& b = cap.back().bytes;
+  for (size_t i = 0; i + 1 < b.size(); i += 2) s.push_back((int16_t)(b[i] | b[i + 1] << 8));
+  return s;
+}
+
+// Where the track starts in the capture: the first frame from which a
+// stretch of it is heard unchanged; -1 when it is not there.
+long TrackStart(const std::vector<int16_t>& heard, const std::vector<int16_t>& track, size_t frames) {
+  const size_t n = 2 * frames;
+  for (size_t at = 0; at + n <= heard.size(); at += 2)
+    if (std::equal(track.begin(), track.begin() + (long)n, heard.begin() + (long)at)) return (long)(at / 2);
+  return -1;
+}
+
+// Through a fade the game drives, every frame heard is trunc(s × L ÷ 16)
+// of the track's frame for a level L the timer set, the levels never
+// rising. The engine releases the music at most 50 ms (one step) ahead of
+// what the output takes, at the level of that moment: the frames taken in
+// step k were released in step k - 1 or k, so at level 17 - k or 18 - k
+// (the level after step j's tick is 16 - j).
+TEST_F(CdaGame, TheFadesLevelsScaleTheTrackOnTheCapture) {
+  WriteDisc();
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  FakeSoundClearCapture();
+  CDA_Play(2, 0, 1);
+  Tick();
+  std::vector<size_t> ends = {CapturedSamples().size() / 2};  // capture frames after step 0, 1, ...
+  CDA_Play(3, 1, 1);
+  for (int step = 1; step <= 16; ++step) {
+    Tick();
+    ends.push_back(CapturedSamples().size() / 2);
+  }
+  EXPECT_EQ(Mode(), "paused") << "paused at level 0";
+  const std::vector<int16_t> heard = CapturedSamples();
+  const std::vector<int16_t> track = WavSamples("music/Track02.wav");
+  ASSERT_EQ(track.size(), 2u * 88200);
+  const long start = TrackStart(heard, track, 441);
+  ASSERT_GE(start, 0) << "track 2 from its first frame";
+  ASSERT_LT((size_t)start, ends[0]) << "heard in the first step";
+  int level = 16;
+  size_t step = 0;
+  for (size_t f = (size_t)start; f < ends.back(); ++f) {
+    while (f >= ends[step]) ++step;
+    const size_t t = f - (size_t)start;  // the track's frame
+    const int newest = std::min(16, 17 - (int)step), oldest = std::min(16, 18 - (int)step);
+    // The highest level allowed that the frame has (near a zero crossing
+    // several levels give the same samples).
+    int l = std::min(level, oldest);
+    while (l >= newest && (heard[2 * f] != track[2 * t] * l / 16 || heard[2 * f + 1] != track[2 * t + 1] * l / 16)) --l;
+    ASSERT_GE(l, newest) << "frame " << t << " of the track, taken in step " << step << ", is at no level from "
+                         << std::min(level, oldest) << " to " << newest << " (" << heard[2 * f] << " of "
+                         << track[2 * t] << ")";
+    level = l;
+  }
+  EXPECT_LE(level, 2) << "the last frames before the pause";
+}
+
 TEST_F(CdaGame, AFadeOutAnswers0x200UntilItsSeventeenthTick) {
   WriteDisc();
   ASSERT_EQ(CDA_Open(window_, nullptr), 1);
