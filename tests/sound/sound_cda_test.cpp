@@ -2,10 +2,13 @@
 // the looping track, the fade on timer 1, the mixer probe and its log
 // lines, a fade below full level, the close; music files made at test time
 // and the fake output pulled in step with the scripted clock.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "game/sound/cda.h"
 #include "platform/fake/fake_control.h"
 #include "platform/fake/fake_sound.h"
@@ -13,6 +16,73 @@
 #include "tests/support/fil_tempdir.h"
 
 extern "C" MCIERROR mciSendStringA(const char* command, char* reply, uint32_t length, void* window);
+
+namespace {
+
+// The command blocks the game sends, as the device receives them: this
+// program's mciSendCommandA stands before the library's, writes down each
+// call while recording and hands it on.
+bool s_Recording = false;
+std::vector<std::string> s_Commands;
+PltWindow s_Window = nullptr;
+
+std::string Hex(uint64_t v) {
+  char b[24];
+  snprintf(b, sizeof b, "0x%llX", (unsigned long long)v);
+  return b;
+}
+
+std::string Described(uint32_t message, DWORD_PTR flags, DWORD_PTR param) {
+  std::string d = Hex(flags);
+  if (!param) return d;
+  const bool toWindow = *(const DWORD_PTR*)param == (DWORD_PTR)s_Window;
+  switch (message) {
+    case MCI_OPEN: {
+      const MCI_OPEN_PARMSA* p = (const MCI_OPEN_PARMSA*)param;
+      d += " type " + std::to_string((uintptr_t)p->lpstrDeviceType);
+      if (flags & MCI_OPEN_ELEMENT) d += std::string(" element ") + p->lpstrElementName;
+      break;
+    }
+    case MCI_SET: d += " format " + std::to_string(((const MCI_SET_PARMS*)param)->dwTimeFormat); break;
+    case MCI_STATUS: {
+      const MCI_STATUS_PARMS* p = (const MCI_STATUS_PARMS*)param;
+      d += " item " + std::to_string(p->dwItem);
+      if (flags & MCI_TRACK) d += " track " + std::to_string(p->dwTrack);
+      break;
+    }
+    case MCI_SEEK: d += " to " + Hex(((const MCI_SEEK_PARMS*)param)->dwTo); break;
+    case MCI_PLAY: {
+      const MCI_PLAY_PARMS* p = (const MCI_PLAY_PARMS*)param;
+      d += " from " + Hex(p->dwFrom) + " to " + Hex(p->dwTo);
+      break;
+    }
+    default: break;
+  }
+  return d + (toWindow ? "" : " (not the game's window)");
+}
+
+const char* MessageName(uint32_t m) {
+  switch (m) {
+    case MCI_OPEN: return "open";
+    case MCI_CLOSE: return "close";
+    case MCI_PLAY: return "play";
+    case MCI_SEEK: return "seek";
+    case MCI_STOP: return "stop";
+    case MCI_PAUSE: return "pause";
+    case MCI_SET: return "set";
+    case MCI_STATUS: return "status";
+    default: return "other";
+  }
+}
+
+}  // namespace
+
+extern "C" MCIERROR mciSendCommandA(MCIDEVICEID id, uint32_t message, DWORD_PTR flags, DWORD_PTR param) {
+  using Send = MCIERROR (*)(MCIDEVICEID, uint32_t, DWORD_PTR, DWORD_PTR);
+  static const Send library = (Send)dlsym(RTLD_NEXT, "mciSendCommandA");
+  if (s_Recording) s_Commands.push_back(std::string(MessageName(message)) + " " + Described(message, flags, param));
+  return library ? library(id, message, flags, param) : MCIERR_UNRECOGNIZED_COMMAND;
+}
 
 namespace {
 
@@ -79,6 +149,45 @@ TEST_F(CdaGame, OpensTheLabelledDriveAndGoesIdle) {
   int ticks = 0;
   for (int i = 0; i < 4; ++i) ticks += Tick();
   EXPECT_EQ(ticks, 4) << "timer 1 at 50 ms";
+}
+
+// The blocks of the open (with the labelled drive as element), of a
+// track's start (its MSF length, TMSF, the seek to its first frame, the
+// play to its end with a notification), of a tick (the mode) and of the
+// close, in order, each to the game's window.
+TEST_F(CdaGame, TheDeviceReceivesTheGamesCommandsInOrder) {
+  WriteDisc();
+  FakeSetCdDrive('Q', "yukimori_2");
+  s_Window = window_;
+  s_Commands.clear();
+  s_Recording = true;
+  ASSERT_EQ(CDA_Open(window_, "YUKIMORI_2"), 1);
+  CDA_Play(2, 0, 1);
+  Tick();
+  CDA_Close();
+  s_Recording = false;
+  const std::vector<std::string> want = {
+      "open 0x3303 type 516 element Q:",
+      "set 0x400 format 10",
+      "status 0x100 item 7",
+      "pause 0x0",
+      "set 0x400 format 2",
+      "status 0x110 item 1 track 2",
+      "set 0x400 format 10",
+      "seek 0x8 to 0x2",
+      "play 0xD from 0x2 to 0x20002",
+      "status 0x100 item 4",
+      "stop 0x2",
+      "close 0x2",
+  };
+  EXPECT_EQ(s_Commands, want);
+  // Without a labelled drive the default device: no element.
+  s_Commands.clear();
+  s_Recording = true;
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  s_Recording = false;
+  ASSERT_FALSE(s_Commands.empty());
+  EXPECT_EQ(s_Commands[0], "open 0x3103 type 516");
 }
 
 TEST_F(CdaGame, WithoutALabelledDriveTheDefaultDeviceOpens) {
