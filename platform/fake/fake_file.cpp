@@ -13,6 +13,8 @@ struct FileState {
   std::vector<std::string> failClose;    // names whose next close fails
   int failedCloses = 0;
   std::vector<std::string> failOpen;     // names whose opens fail
+  std::vector<std::string> failReplace;  // names whose next replace fails
+  int failedReplaces = 0;
   std::vector<FakeFileWrite> writes;
   std::vector<std::string> read;  // every data file opened or member read, as the game named it
 };
@@ -65,6 +67,17 @@ bool fake_FileHook(const PltFileEvent& e) {
     s.read.push_back(std::string(e.gamePath ? e.gamePath : "") + ":" + (e.member ? e.member : ""));
     return true;
   }
+  if (e.op == PLT_FILE_OP_REPLACE) {
+    std::string path = e.gamePath ? e.gamePath : "";
+    for (size_t i = 0; i < s.failReplace.size(); ++i) {
+      if (fake_Matches(path, s.failReplace[i])) {
+        s.failReplace.erase(s.failReplace.begin() + (long)i);
+        ++s.failedReplaces;
+        return false;
+      }
+    }
+    return true;
+  }
   if (e.op == PLT_FILE_OP_WRITE_IN_PLACE || e.op == PLT_FILE_OP_WRITE_WHOLE) {
     s.writes.push_back(FakeFileWrite{e.gamePath ? e.gamePath : "", e.offset, e.length,
                                      e.op == PLT_FILE_OP_WRITE_IN_PLACE});
@@ -115,11 +128,21 @@ void FakeFailOpen(const std::string& name, bool on) {
   if (on) f.push_back(name);
 }
 
+<<<<<<< HEAD
 const std::vector<std::string>& FakeOpenedFiles() {
   (void)s_Installed;
   return S().read;
 }
 
+=======
+void FakeFailNextReplace(const std::string& name) {
+  (void)s_Installed;
+  S().failReplace.push_back(name);
+}
+
+int FakeFailedReplaces() { return S().failedReplaces; }
+
+>>>>>>> main
 const std::vector<FakeFileWrite>& FakeFileWrites() {
   (void)s_Installed;
   return S().writes;
@@ -131,6 +154,8 @@ void FakeResetFiles() {
   s.failClose.clear();
   s.failedCloses = 0;
   s.failOpen.clear();
+  s.failReplace.clear();
+  s.failedReplaces = 0;
   s.writes.clear();
   s.read.clear();
 }
