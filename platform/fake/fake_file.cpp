@@ -128,13 +128,11 @@ void FakeFailOpen(const std::string& name, bool on) {
   if (on) f.push_back(name);
 }
 
-<<<<<<< HEAD
 const std::vector<std::string>& FakeOpenedFiles() {
   (void)s_Installed;
   return S().read;
 }
 
-=======
 void FakeFailNextReplace(const std::string& name) {
   (void)s_Installed;
   S().failReplace.push_back(name);
@@ -142,7 +140,6 @@ void FakeFailNextReplace(const std::string& name) {
 
 int FakeFailedReplaces() { return S().failedReplaces; }
 
->>>>>>> main
 const std::vector<FakeFileWrite>& FakeFileWrites() {
   (void)s_Installed;
   return S().writes;
