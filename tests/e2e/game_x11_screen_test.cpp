@@ -1,10 +1,13 @@
 // The real program on a virtual X server (when Xvfb is installed): started
 // with the full-screen setting it covers the whole screen with its
 // borderless window; on a 16-bit screen it shows the high-colour warning
-// (on stderr, as boxes are off in unattended runs).
+// (on stderr, as boxes are off in unattended runs). The demo game driven by
+// scripts/xvfb/play_shots.sh through the title into its first choice: the
+// menu's screenshot matches the title picture outside the buttons.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/e2e/x11_kit.h"
@@ -39,6 +42,26 @@ TEST(GameScreenOnX, SixteenBitScreenShowsTheHighColourWarning) {
   int status = r.Stop();
   EXPECT_TRUE(warned) << ReadAll(r.dir + "/stderr.txt");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(GameScreenOnX, PlayShotsThroughTheTitleIntoTheFirstChoice) {
+  if (!HaveX()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  const std::string build = TEST_BINARY_DIR;
+  if (x11kit::Shell("for p in xvfb-run import compare cc; do command -v $p >/dev/null || exit 0; done; echo yes") != "yes\n")
+    GTEST_SKIP() << "xvfb-run, ImageMagick or a C compiler missing";
+  if (ReadAll(build + "/demo/data/sdt/memo9999.sdt").empty() || ReadAll(build + "/demo/work/grp/t0002.bmp").empty())
+    GTEST_SKIP() << "no demo data (build the `demo` target)";
+  char tmpl[] = "/tmp/play-shots-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string out = tmpl;
+  const std::string cmd = "sh '" + std::string(TEST_SOURCE_DIR) + "/scripts/xvfb/play_shots.sh' '" + build + "' '" +
+                          out + "' > '" + out + "/log.txt' 2>&1";
+  int status = system(cmd.c_str());
+  std::string log = ReadAll(out + "/log.txt");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+  EXPECT_FALSE(ReadAll(out + "/title-menu.png").empty()) << log;
+  EXPECT_FALSE(ReadAll(out + "/choice.png").empty()) << log;
+  x11kit::Shell("rm -rf '" + out + "'");
 }
 
 }  // namespace
