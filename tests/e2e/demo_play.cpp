@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/adv/avg.h"
+#include "game/adv/avg_menu.h"
 #include "game/adv/avg_msg_data.h"
 #include "game/adv/mnu.h"
 #include "game/adv/sav.h"
@@ -18,6 +19,7 @@
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
 #include "platform/plt_box.h"
+#include "platform/plt_clock.h"
 #include "platform/plt_file.h"
 #include "platform/plt_registry.h"
 #include "platform/plt_text.h"
@@ -43,6 +45,8 @@ void Player::Begin(const Settings& settings) {
               PLT_REG_OK)
         << name;
   }
+  // A fixed local time, so that the save rows show the same date in every run.
+  FakeSetLocalTime(PltLocalTime{2026, 12, 0, 27, 10, 30, 0, 0});
   FakeRecordFrames(false);
   play::RecordSound();
   h.start(false);
@@ -69,6 +73,7 @@ std::vector<TitleLeg> Player::ToMenu(bool click, int bound) {
     }
     h.step(1);
     if (g_TitleSteps[1].step != s) legs.push_back({s, f});
+    if (g_TitleSteps[1].step == 9 && s != 9) menuMusicAt = FakeTime();
   }
   ADD_FAILURE() << "the title menu not reached within " << bound << " steps\n" << h.state();
   return legs;
@@ -94,6 +99,8 @@ void Player::ClickTitleButton(int area) {
 void Player::StartNewGame() {
   ClickTitleButton(0);
   h.runUntil([] { return g_MainMode == 3; }, 600, "the new game");
+  play::ForgetSound();
+  gameStartedAt = FakeTime();
 }
 
 int Player::Read(const std::function<bool()>& pred, int bound, const std::string& what) {
@@ -102,15 +109,15 @@ int Player::Read(const std::function<bool()>& pred, int bound, const std::string
   return h.runUntil(
       [&] {
         if (pred()) return true;
-        // A reader clicks once a message waits in the open window; or, when
-        // nothing has moved for a second and a half, to go on (a page of
-        // free text, a movie). A click while the window opens would show
-        // the next message whole, as it does for a player.
+        // A reader clicks once a message has waited in the open window for
+        // a few steps; or, when nothing has moved for a second and a half,
+        // to go on (a page of free text, a movie). A click while the window
+        // opens would show the next message whole, as it does for a player.
         still = ((int)g_SystemScript.pc == lastPc && g_Msg.state == lastState) ? still + 1 : 0;
         lastPc = (int)g_SystemScript.pc;
         lastState = g_Msg.state;
         bool waiting = g_Msg.windowState == AVG_WIN_OPEN && (g_Msg.state == AVG_MSG_SHOWN || g_Msg.state == AVG_MSG_PAGE);
-        if ((waiting || still >= 90) && ++turn % 2 == 0) h.click(0);
+        if (((waiting && still >= 3) || still >= 90) && ++turn % 2 == 0) h.click(0);
         return false;
       },
       bound, what);
@@ -133,6 +140,61 @@ bool Player::ReadToTitle(int bound) {
   return Read([] { return g_MainMode == 1; }, bound, "the title") >= 0;
 }
 
+bool Player::OpenGameMenu() {
+  h.cursor(320, 200);
+  h.step(1);
+  h.click(1);
+  h.step(1);
+  return h.runUntil([] { return g_GameMenu.open && g_GameMenu.state == 3; }, 180, "the in-game menu") >= 0;
+}
+
+bool Player::CloseGameMenu() {
+  if (!play::ClickArea(h, 1, 4)) return false;
+  return h.runUntil([] { return !g_GameMenu.open; }, 180, "the in-game menu closed") >= 0;
+}
+
+bool Player::SaveToEmptySlot(int slot) {
+  if (!play::ClickArea(h, 1, 0)) return false;
+  if (h.runUntil([] { return g_SaveLoad.state == 6; }, 180, "the save list") < 0) return false;
+  EXPECT_FALSE(g_SaveLoad.slotOk[slot]) << "row " << slot << " is empty";
+  if (!play::ClickArea(h, 2, slot)) return false;
+  EXPECT_TRUE(g_SaveLoad.slotOk[slot]) << "saved at once";
+  if (!play::ClickArea(h, 2, 10)) return false;
+  return h.runUntil([] { return !g_SaveLoad.open && g_GameMenu.state == 3; }, 180, "the menu again") >= 0;
+}
+
+bool Player::LoadSlot(int slot, bool fromTitle) {
+  if (fromTitle)
+    ClickTitleButton(1);
+  else if (!play::ClickArea(h, 1, 1))
+    return false;
+  if (h.runUntil([] { return g_SaveLoad.state == 6; }, 240, "the load list") < 0) return false;
+  if (!play::ClickArea(h, 2, slot)) return false;
+  if (h.runUntil([] { return g_SaveLoad.state == 5; }, 120, "the load question") < 0) return false;
+  if (!play::ClickArea(h, 3, 0)) return false;
+  return h.runUntil([] { return g_MainMode == 3 && g_AvgSubState[AVG_SUB_LOAD] == 0 && !g_GameMenu.open && !g_SaveLoad.open; },
+                    600, "the loaded game") >= 0;
+}
+
+bool Player::SettingsFaces(bool fromTitle) {
+  if (fromTitle)
+    ClickTitleButton(2);
+  else if (!play::ClickArea(h, 1, 2))
+    return false;
+  if (h.runUntil([] { return g_Config.open && g_Config.state == 3; }, 240, "the settings screen") < 0) return false;
+  for (int face = 0; face < 3; ++face) {
+    if (!play::ClickArea(h, g_Config.group, 4 * 8 + face)) return false;
+    EXPECT_EQ(g_Settings.msg_font, face);
+    h.step(15);
+  }
+  if (!play::ClickArea(h, g_Config.group, 36)) return false;
+  return h.runUntil([] { return !g_Config.open; }, 240, "the settings screen closed") >= 0;
+}
+
+std::vector<int> Player::HeardSince(uint32_t from, const std::vector<int>& pitches) {
+  return play::TonesHeard(from, FakeTime(), pitches);
+}
+
 std::vector<int> Player::Listen(int steps, const std::vector<int>& pitches) {
   uint32_t from = FakeTime();
   h.step(steps);
@@ -145,7 +207,7 @@ int Player::QuitAnsweredYes(const std::function<void()>& ask) {
   if (ask)
     ask();
   else
-    PLT_PostMessage(g_MainWindow, PLT_WM_CLOSE, 0, 0);
+    PLT_SendMessage(g_MainWindow, PLT_WM_CLOSE, 0, 0);
   // The shutdown step runs in the steps after the answer; then the message
   // loop takes the quit message.
   if (h.runUntil([] { return FakeQuitPosted(); }, 300, "the quit message") < 0) return 99;

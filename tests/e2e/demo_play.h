@@ -61,8 +61,9 @@ class Player {
   void StartNewGame();
 
   // ---- the story ----
-  // Steps, the reader clicking the picture (every other step) while a
-  // message waits in the open window or nothing has moved for 90 steps,
+  // Steps, the reader clicking the picture (every other step) once a
+  // message has waited in the open window for 3 steps or nothing has moved
+  // for 90,
   // until pred holds; fails at the bound with where the game stands.
   int Read(const std::function<bool()>& pred, int bound, const std::string& what);
   // (Each gives false after its failure.)
@@ -74,9 +75,30 @@ class Player {
   // Reads on until the title runs again.
   bool ReadToTitle(int bound = 20000);
 
+  // ---- the in-game menu and the screens ----
+  // A right click in the picture: steps until the in-game menu is open.
+  bool OpenGameMenu();
+  // The menu's back button: steps until it has closed.
+  bool CloseGameMenu();
+  // From the open in-game menu: the save list, an empty row saved at
+  // once, back to the menu.
+  bool SaveToEmptySlot(int slot);
+  // The load list (from the title's load button, or from the open in-game
+  // menu), the row, its question answered Yes: steps until the loaded game
+  // runs.
+  bool LoadSlot(int slot, bool fromTitle);
+  // The settings screen (from the title's button, or from the open in-game
+  // menu): the faces 0, 1 and 2 chosen in turn, then back.
+  bool SettingsFaces(bool fromTitle);
+
   // ---- sound ----
   // The held notes among pitches heard in the coming steps.
   std::vector<int> Listen(int steps, const std::vector<int>& pitches);
+  // The held notes among pitches heard from the clock reading from to now
+  // (each sound's note is its first second: listen from its start).
+  std::vector<int> HeardSince(uint32_t from, const std::vector<int>& pitches);
+  uint32_t menuMusicAt = 0;  // the clock when the title's menu set-up (lane 1 step 9) began
+  uint32_t gameStartedAt = 0;  // the clock when the last new game began (the sound recorded from there)
 
   // ---- leaving ----
   // The quit asked for by ask (the window closed when none), its question

@@ -123,14 +123,11 @@ static std::vector<float> SoundBetween(uint32_t fromMs, uint32_t toMs, uint32_t*
   return out;
 }
 
-double ToneLevel(uint32_t fromMs, uint32_t toMs, double hz) {
-  uint32_t rate = 0;
-  std::vector<float> s = SoundBetween(fromMs, toMs, &rate);
-  if (s.size() < 64 || !rate) return 0;
+// The tone's amplitude over the samples' RMS level (Goertzel over a Hann window).
+static double LevelOf(const float* s, size_t n, uint32_t rate, double hz) {
+  if (n < 64 || !rate) return 0;
   const double kPi = 3.14159265358979323846;
-  // Goertzel over a Hann window: the amplitude of the tone.
   double w = 2 * kPi * hz / rate, coeff = 2 * cos(w), s1 = 0, s2 = 0, wsum = 0, energy = 0;
-  const size_t n = s.size();
   for (size_t i = 0; i < n; ++i) {
     double hann = 0.5 - 0.5 * cos(2 * kPi * (double)i / (double)(n - 1));
     wsum += hann;
@@ -146,10 +143,33 @@ double ToneLevel(uint32_t fromMs, uint32_t toMs, double hz) {
   return amplitude / (sqrt(2.0) * rms);
 }
 
+double ToneLevel(uint32_t fromMs, uint32_t toMs, double hz) {
+  uint32_t rate = 0;
+  std::vector<float> s = SoundBetween(fromMs, toMs, &rate);
+  return LevelOf(s.data(), s.size(), rate, hz);
+}
+
+// The strongest level over windows of n samples, stepped by a third of n.
+static double MaxLevelOf(const std::vector<float>& s, uint32_t rate, double hz, size_t n) {
+  if (s.size() <= n) return LevelOf(s.data(), s.size(), rate, hz);
+  double best = 0;
+  for (size_t at = 0; at + n <= s.size(); at += std::max<size_t>(1, n / 3))
+    best = std::max(best, LevelOf(&s[at], n, rate, hz));
+  return best;
+}
+
+double MaxToneLevel(uint32_t fromMs, uint32_t toMs, double hz, uint32_t windowMs) {
+  uint32_t rate = 0;
+  std::vector<float> s = SoundBetween(fromMs, toMs, &rate);
+  return MaxLevelOf(s, rate, hz, (size_t)rate * windowMs / 1000);
+}
+
 std::vector<int> TonesHeard(uint32_t fromMs, uint32_t toMs, const std::vector<int>& pitches, double minLevel) {
   std::vector<int> out;
+  uint32_t rate = 0;
+  std::vector<float> s = SoundBetween(fromMs, toMs, &rate);
   for (int p : pitches)
-    if (ToneLevel(fromMs, toMs, p) >= minLevel) out.push_back(p);
+    if (MaxLevelOf(s, rate, p, (size_t)rate * 300 / 1000) >= minLevel) out.push_back(p);
   return out;
 }
 

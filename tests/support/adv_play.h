@@ -56,8 +56,12 @@ void ForgetSound();
 // between from and to ms of the clock: its amplitude over the window's
 // peak level. 0 when nothing was recorded there.
 double ToneLevel(uint32_t fromMs, uint32_t toMs, double hz);
+// The strongest ToneLevel of hz over windows of windowMs (stepped by a
+// third of it) between from and to ms: a note that began somewhere in a
+// longer stretch.
+double MaxToneLevel(uint32_t fromMs, uint32_t toMs, double hz, uint32_t windowMs = 300);
 // The manifest's held notes (Hz) heard between from and to ms: each of the
-// given pitches whose level is at least minLevel.
+// given pitches whose MaxToneLevel is at least minLevel.
 std::vector<int> TonesHeard(uint32_t fromMs, uint32_t toMs, const std::vector<int>& pitches, double minLevel = 0.2);
 
 // ---- boxes, log, files ---------------------------------------------------------
