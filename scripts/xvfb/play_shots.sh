@@ -3,6 +3,10 @@
 # xclick: a click through the logo, a screenshot of the title menu, start,
 # clicks through the messages to the first choice, a screenshot, quit.
 #   scripts/xvfb/play_shots.sh BUILD_DIR OUT_DIR
+#   scripts/xvfb/play_shots.sh --play-sh CLONE_DIR OUT_DIR
+# The second form starts CLONE_DIR/play.sh instead (a fresh clone: it
+# installs what is missing, builds and starts the demo) and waits up to an
+# hour for the window; the checks are the same.
 # Writes OUT_DIR/title-menu.png and OUT_DIR/choice.png (the window with its
 # menu bar). Exits non-zero when the game shows a box (a line on stderr,
 # boxes being off), when the menu's client area (below the bar's 19 rows)
@@ -11,38 +15,50 @@
 # does not end with 0. Needs xvfb-run, xwininfo, ImageMagick (import,
 # convert, compare) and a C compiler with Xlib.
 set -e
+PLAYSH=0
+if [ "$1" = "--play-sh" ]; then PLAYSH=1; shift; fi
 BUILD=${1:-build}
 OUT=${2:-.}
 BUILD=$(cd "$BUILD" && pwd)
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
-[ -d "$BUILD/demo/data/sdt" ] || { echo "play_shots: no demo data in $BUILD/demo/data" >&2; exit 2; }
-[ -f "$BUILD/demo/work/grp/t0002.bmp" ] || { echo "play_shots: no $BUILD/demo/work/grp/t0002.bmp" >&2; exit 2; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cc -O1 -o "$WORK/xclick" "$HERE/xclick.c" -lX11 -ldl
-cp -r "$BUILD/demo/data" "$WORK/data"
-rm -f "$WORK/data/Sys.sav" "$WORK/data"/save_*.sav "$WORK/data/err/debug.txt"
-# The title picture with the four buttons blacked out, as the reference.
 BUTTONS="rectangle 86,288 285,311 rectangle 116,329 315,352 rectangle 146,370 345,393 rectangle 176,411 375,434"
-convert "$BUILD/demo/work/grp/t0002.bmp" -fill black -draw "$BUTTONS" "$WORK/ref.png"
+if [ $PLAYSH = 1 ]; then
+  # The clone builds into its own build folder and plays its data there.
+  START="cd '$BUILD' && exec ./play.sh"
+  REFBMP="$BUILD/build/demo/work/grp/t0002.bmp"
+  WAITS=36000
+else
+  [ -d "$BUILD/demo/data/sdt" ] || { echo "play_shots: no demo data in $BUILD/demo/data" >&2; exit 2; }
+  [ -f "$BUILD/demo/work/grp/t0002.bmp" ] || { echo "play_shots: no $BUILD/demo/work/grp/t0002.bmp" >&2; exit 2; }
+  cp -r "$BUILD/demo/data" "$WORK/data"
+  rm -f "$WORK/data/Sys.sav" "$WORK/data"/save_*.sav "$WORK/data/err/debug.txt"
+  START="cd '$WORK/data' && exec '$BUILD/game'"
+  REFBMP="$BUILD/demo/work/grp/t0002.bmp"
+  WAITS=300
+fi
 
 cat > "$WORK/run.sh" <<EOS
 #!/bin/sh
-cd "$WORK/data"
 XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK" GAME_NO_BOXES=1 GAME_QUIET=1 SDL_AUDIODRIVER=dummy \
-  ASAN_OPTIONS=detect_leaks=0 "$BUILD/game" > "$WORK/game.out" 2> "$WORK/game.err" &
+  ASAN_OPTIONS=detect_leaks=0 sh -c "$START" > "$WORK/game.out" 2> "$WORK/game.err" &
 PID=\$!
 fail() { echo "play_shots: \$1" >&2; kill \$PID 2>/dev/null || true; wait \$PID 2>/dev/null || true; exit 1; }
-# The window, by its caption: its origin on the screen (within 30 s).
+# The window, by its caption: its origin on the screen (within 30 s, or
+# an hour for a fresh clone's build).
 GEO=""
-for i in \$(seq 1 300); do
+for i in \$(seq 1 $WAITS); do
   GEO=\$(xwininfo -root -tree 2>/dev/null | grep "雪森" | grep -o "640x499+[0-9]*+[0-9]*" | head -1)
   [ -n "\$GEO" ] && break
   sleep 0.1
 done
 [ -n "\$GEO" ] || fail "no window"
+# The title picture with the four buttons blacked out, as the reference.
+convert "$REFBMP" -fill black -draw "$BUTTONS" "$WORK/ref.png" || fail "no $REFBMP"
 X0=\$(echo "\$GEO" | cut -d+ -f2)
 Y0=\$(echo "\$GEO" | cut -d+ -f3)
 CY=\$((Y0 + 19))
@@ -83,9 +99,9 @@ EOS
 chmod +x "$WORK/run.sh"
 STATUS=0
 xvfb-run -a -s "-screen 0 1024x768x24" "$WORK/run.sh" || STATUS=$?
-if grep -q '^\[[^]]*\] ' "$WORK/game.err" 2>/dev/null; then
+if grep -q '^\[[^]0-9/]*\] ' "$WORK/game.err" 2>/dev/null; then
   echo "play_shots: the game showed a box:" >&2
-  grep '^\[[^]]*\] ' "$WORK/game.err" >&2
+  grep '^\[[^]0-9/]*\] ' "$WORK/game.err" >&2
   STATUS=1
 fi
 [ -f "$WORK/report.txt" ] && cat "$WORK/report.txt"
