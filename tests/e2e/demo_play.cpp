@@ -260,6 +260,7 @@ std::set<std::string> Player::ExpectOpenedFilesInManifest() {
     if (archives.count(p) || OpenedOutsideTheManifest(p)) continue;
     ADD_FAILURE() << "the game opened \"" << g << "\", which is not in demo/manifest.tsv";
   }
+  this->opened.insert(opened.begin(), opened.end());
   return opened;
 }
 

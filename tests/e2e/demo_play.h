@@ -111,7 +111,9 @@ class Player {
   // Every data file the game opened is one of the manifest's (or an archive
   // of its members, a file the game writes, or what the music library and
   // the help command open); returns the manifest paths opened.
+  // (also kept in opened).
   std::set<std::string> ExpectOpenedFilesInManifest();
+  std::set<std::string> opened;
   size_t boxesExpected = 0;
 
   // Bytes of a file of the run's folder.

@@ -25,6 +25,7 @@
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
 #include "platform/plt_present.h"
+#include "tests/e2e/demo_manifest.h"
 #include "tests/e2e/demo_play.h"
 
 namespace {
@@ -125,9 +126,7 @@ std::string RunAToTheSave(Player& p) {
   return save;
 }
 
-TEST(DemoPlay, RunAWithDefaultSettings) {
-  DEMOPLAY_NEED_DEMO();
-  Player p;
+void RunA(Player& p) {
   std::string save = RunAToTheSave(p);
   ASSERT_FALSE(save.empty());
   const std::string savedMessage = MessageText();
@@ -202,6 +201,12 @@ TEST(DemoPlay, RunAWithDefaultSettings) {
                         "fnt/font24.fd1", "fnt/font24.fd2", "grp.pak:p0100.bmp", "grp.pak:p0200.bmp",
                         "grp.pak:p0111c.bmp", "grp.pak:p0101c.bmp"})
     EXPECT_EQ(opened.count(f), 1u) << f;
+}
+
+TEST(DemoPlay, RunAWithDefaultSettings) {
+  DEMOPLAY_NEED_DEMO();
+  Player p;
+  RunA(p);
 }
 
 // ---- run B: the fastest settings ---------------------------------------------
@@ -367,9 +372,7 @@ int Opens(const std::string& manifestPath) {
   return n;
 }
 
-TEST(DemoPlay, RunCTheFourEndingsAndTheExtras) {
-  DEMOPLAY_NEED_DEMO();
-  Player p;
+void RunC(Player& p) {
   p.Begin({});
   p.ToMenu(true);
   p.h.step(2);
@@ -416,11 +419,15 @@ TEST(DemoPlay, RunCTheFourEndingsAndTheExtras) {
     EXPECT_EQ(opened.count(f), 1u) << f;
 }
 
-// ---- the idle screen ------------------------------------------------------------
-
-TEST(DemoPlay, IdleScreenBlendsItsPicturesAndStaysIdle) {
+TEST(DemoPlay, RunCTheFourEndingsAndTheExtras) {
   DEMOPLAY_NEED_DEMO();
   Player p;
+  RunC(p);
+}
+
+// ---- the idle screen ------------------------------------------------------------
+
+void IdleRun(Player& p) {
   p.Begin({});
   g_MainMode = 0;
   p.h.step(3);
@@ -439,11 +446,15 @@ TEST(DemoPlay, IdleScreenBlendsItsPicturesAndStaysIdle) {
   p.ExpectOpenedFilesInManifest();
 }
 
-// ---- a title run on an 8-bit desktop ----------------------------------------------
-
-TEST(DemoPlay, TitleOnAnEightBitDesktop) {
+TEST(DemoPlay, IdleScreenBlendsItsPicturesAndStaysIdle) {
   DEMOPLAY_NEED_DEMO();
   Player p;
+  IdleRun(p);
+}
+
+// ---- a title run on an 8-bit desktop ----------------------------------------------
+
+void EightBitTitleRun(Player& p) {
   FakeSetDesktop(640, 480, 8);
   p.Begin({});
   p.boxesExpected = FakeBoxes().size();
@@ -455,6 +466,51 @@ TEST(DemoPlay, TitleOnAnEightBitDesktop) {
   EXPECT_EQ(p.QuitAnsweredYes([&] { p.ClickTitleButton(3); }), 0);
   p.ExpectNoStrayBoxOrMissingFile();
   p.ExpectOpenedFilesInManifest();
+}
+
+TEST(DemoPlay, TitleOnAnEightBitDesktop) {
+  DEMOPLAY_NEED_DEMO();
+  Player p;
+  EightBitTitleRun(p);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the manifest ------------------------------------------------------------------
+
+// The data files the runs A to C, the idle run and the title on an 8-bit
+// desktop open are exactly the manifest's: each run in a process of its
+// own; a manifest file no run opens is named. The music files and the
+// subtitles are the music library's, the help file the desktop's.
+TEST(DemoPlay, TheRunsOpenEveryFileOfTheManifest) {
+  DEMOPLAY_NEED_DEMO();
+  const std::vector<std::pair<const char*, void (*)(Player&)>> runs = {
+      {"A", RunA},
+      {"B", [](Player& p) { RunB(p, nullptr); }},
+      {"C", RunC},
+      {"idle", IdleRun},
+      {"8-bit", EightBitTitleRun},
+  };
+  std::set<std::string> opened;
+  for (const auto& [name, run] : runs) {
+    SCOPED_TRACE(std::string("run ") + name);
+    std::string list = demoplay::InChild([run = run](std::string* out) {
+      Player p;
+      run(p);
+      for (const std::string& f : p.opened) *out += f + "\n";
+    });
+    for (const std::string& f : demo::Split(list, '\n'))
+      if (!f.empty()) opened.insert(f);
+  }
+  for (const demo::Entry& e : demo::Manifest()) {
+    const std::string path = demoplay::ManifestForm(e.path);
+    if (path.rfind("music/", 0) == 0 || path == "help/help.html" || path.find("track24_subs.tsv") != std::string::npos ||
+        e.kind == "folder")
+      continue;
+    EXPECT_EQ(opened.count(path), 1u) << e.path << " (" << e.feature << ", " << e.run << ") is opened by no run";
+  }
 }
 
 }  // namespace
