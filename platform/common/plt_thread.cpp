@@ -302,9 +302,9 @@ void plt_SetScriptedClock(bool (*scripted)(), uint32_t (*ticks)()) {
 
 namespace {
 
-// Waits up to boundMs until every clock worker that was running waits, and
-// every one whose wait will end (its time has come, or one of its events
-// is signalled and it has not run since) has run and waits again.
+// Waits up to boundMs of real time until every clock worker but the caller
+// that is running waits, and every one whose wait will end (its time has
+// come, or one of its events is signalled) has waited again or ended.
 void plt_SettleClockWorkers(std::unique_lock<std::mutex>& g, uint32_t boundMs) {
   // Ended workers are forgotten; the others are waited for.
   s_ClockWorkers.erase(std::remove_if(s_ClockWorkers.begin(), s_ClockWorkers.end(),
