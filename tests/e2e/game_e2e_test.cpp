@@ -266,12 +266,19 @@ std::vector<pid_t> CompanionsRunning(const std::string& runDir) {
   return found;
 }
 
-TEST(GameCompanion, ARunningCompanionHearsTheGameStartAndEnd) {
+// A data folder for the game and the folders it shares with the test.
+class GameCompanion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const std::string& d : {data, data + "/err", run, base.path + "/config"})
+      ASSERT_EQ(mkdir(d.c_str(), 0700), 0) << d;
+  }
   Folder base;
   const std::string data = base.path + "/data", run = base.path + "/run";
-  for (const std::string& d : {data, data + "/err", run, base.path + "/config"})
-    ASSERT_EQ(mkdir(d.c_str(), 0700), 0) << d;
-  GameEnvironment env(base.path);
+  GameEnvironment env{base.path};
+};
+
+TEST_F(GameCompanion, ARunningCompanionHearsTheGameStartAndEnd) {
   // A key of this test's process keeps the companion running after the game.
   const std::string ownKey = ProgramKey("/e2e/the-test");
   ASSERT_NE(ownKey, "");
@@ -301,12 +308,7 @@ TEST(GameCompanion, ARunningCompanionHearsTheGameStartAndEnd) {
   EXPECT_EQ(companion.WaitExit(10000), 0);
 }
 
-TEST(GameCompanion, WithoutOneTheGameStartsTheCompanionBesideIt) {
-  Folder base;
-  const std::string data = base.path + "/data", run = base.path + "/run";
-  for (const std::string& d : {data, data + "/err", run, base.path + "/config"})
-    ASSERT_EQ(mkdir(d.c_str(), 0700), 0) << d;
-  GameEnvironment env(base.path);
+TEST_F(GameCompanion, WithoutOneTheGameStartsTheCompanionBesideIt) {
   ASSERT_TRUE(CompanionsRunning(run).empty());
 
   pid_t game = StartGame(data, base.path);
