@@ -2,6 +2,7 @@
 // built yet (avg_later_standin.cpp). By default every part is idle or done; tests set
 // other answers. Each stand-in struct goes with its file when the part lands.
 #pragma once
+#include <string>
 #include <vector>
 
 struct AvgCharStandIn {
@@ -21,3 +22,11 @@ struct AvgLaterStandIn {
   void (*sceneBuilder)(int slot) = nullptr;
 };
 extern AvgLaterStandIn g_LaterStandIn;
+
+// The overlay animations and movies (avg_overlay_standin.cpp): the calls,
+// as "Name(arguments)", and how many further polls report "still running".
+struct AvgOverlayStandIn {
+  std::vector<std::string> calls;
+  int pollsLeft = 0;
+};
+extern AvgOverlayStandIn g_OverlayStandIn;
