@@ -48,13 +48,16 @@ inline void FxTest_Animation(AdvHarness& h, const std::string& name, const std::
   h.writeFile("grp/" + name, std::string(bytes.begin(), bytes.end()));
 }
 
-// The flare's three discs and the burst's nine animations.
+// The flare's three discs and the burst's nine animations (each with a
+// picture of its own, "e10..p.bmp").
 inline void FxTest_EffectPictures(AdvHarness& h) {
   for (int i = 0; i < 3; ++i) FxTest_Picture(h, "e000" + std::to_string(i) + ".bmp", 64, 64, 8, 10 + i);
   for (int a = 0; a < 9; ++a) {
     char name[32];
     snprintf(name, sizeof name, "e10%d%d.ani", a / 3, a % 3);
-    FxTest_Animation(h, name, "e1pic.bmp");
+    char picture[32];
+    snprintf(picture, sizeof picture, "e10%d%dp.bmp", a / 3, a % 3);
+    FxTest_Animation(h, name, picture);
   }
 }
 
