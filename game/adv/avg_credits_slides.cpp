@@ -24,15 +24,18 @@ void avg_CreditsSlidesStep() {
   CreditsState& c = g_CreditsState;
   const int roll = AVG_SPR_CREDITS, panel = AVG_SPR_CREDITS + 1;
   const int under = AVG_SPR_CREDITS + 2, over = AVG_SPR_CREDITS + 3;
-  if (c.phase == 0) c.phase = 1;
   uint32_t now = avg_CreditsNow();
-  switch (c.phase) {
+  // A phase that ends hands the same step to the next one.
+  for (;;) switch (c.phase) {
+    case 0:
+      c.phase = 1;
+      continue;
     case 1: {
       int64_t T = avg_Span(c.callTime, c.end[0]);
       int64_t s = T / 10;
       if (avg_Reached(c.end[0]) || s <= 0) {
         avg_SlidesEnd(c);
-        break;
+        continue;
       }
       int64_t E = avg_Span(c.callTime, (int32_t)now);
       int64_t h = avg_SlotHeight(AVG_SLOT_CREDITS);
@@ -61,7 +64,7 @@ void avg_CreditsSlidesStep() {
           DSP_SetSpritePos(over, 320, 0);
         }
       }
-      break;
+      return;
     }
     case 2: {
       int64_t T = avg_Span(c.end[0], c.end[1]);
@@ -70,14 +73,14 @@ void avg_CreditsSlidesStep() {
         DSP_SetSpriteGray(panel, 0);
         g_ResyncRequest = 1;
         c.phase = 4;
-        break;
+        continue;
       }
       int64_t E = avg_Span(c.end[0], (int32_t)now);
       int grey = (int)avg_Clamp(1024 - E * 1024 / T, 0, 128);
       DSP_SetSpriteGray(roll, grey);
       DSP_SetSpriteGray(panel, grey);
-      break;
+      return;
     }
-    default: avg_CreditsTeardown(); break;
+    default: avg_CreditsTeardown(); return;
   }
 }

@@ -58,13 +58,13 @@ void StaffPicture(int e, int64_t m, int64_t m2) {
   Enter(kRest, slot, kY + kHeading, kHeading, h - kHeading, sharesHeading ? m : m2);
 }
 
-void Phase1(CreditsState& c) {
+// Returns 1 when the phase ended.
+int Phase1(CreditsState& c) {
   int64_t T = avg_Span(c.callTime, c.end[0]);
   int64_t d = T / 21;
   if (d <= 0) {
-    c.phase = 5;
-    avg_CreditsTeardown();
-    return;
+    c.phase = 5;  // straight to the teardown
+    return 1;
   }
   if (avg_Reached(c.end[0])) {
     g_ResyncRequest = 1;
@@ -72,7 +72,7 @@ void Phase1(CreditsState& c) {
     DSP_ClearSprite(kTop);
     DSP_ClearSprite(kRest);
     c.phase = 2;
-    return;
+    return 1;
   }
   int64_t E = avg_Span(c.callTime, (int32_t)avg_CreditsNow());
   int64_t e = E / d, inSlot = E % d;
@@ -101,26 +101,30 @@ void Phase1(CreditsState& c) {
   } else {
     DBG_Log("21\n");
   }
+  return 0;
 }
 
 }  // namespace
 
 void avg_CreditsStaffStep() {
   CreditsState& c = g_CreditsState;
-  if (c.phase == 0) {
-    DSP_SetBmpSprite(kTop, AVG_SLOT_CREDITS, 1, 0, 255);
-    DSP_SetBmpSprite(kRest, AVG_SLOT_CREDITS, 1, 0, 255);
-    DSP_ShowSprite(kAnim, 1);
-    c.phase = 1;
-  }
   uint32_t now = avg_CreditsNow();
-  switch (c.phase) {
-    case 1: Phase1(c); break;
+  // A phase that ends hands the same step to the next one.
+  for (;;) switch (c.phase) {
+    case 0:
+      DSP_SetBmpSprite(kTop, AVG_SLOT_CREDITS, 1, 0, 255);
+      DSP_SetBmpSprite(kRest, AVG_SLOT_CREDITS, 1, 0, 255);
+      DSP_ShowSprite(kAnim, 1);
+      c.phase = 1;
+      continue;
+    case 1:
+      if (Phase1(c)) continue;
+      return;
     case 2: {
       int64_t T = avg_Span(c.end[0], c.end[1]);
       if (avg_Reached(c.end[1]) || T <= 0) {
         c.phase = 3;
-        break;
+        continue;
       }
       int64_t E = avg_Span(c.end[0], (int32_t)now);
       avg_FlatRect(kAnim, 0, 0, 64, 640, 352, (int)avg_Clamp(E * 15 / 1000, 0, 15));
@@ -128,14 +132,14 @@ void avg_CreditsStaffStep() {
       avg_ShowBitmap(kTop, 99, 1, 0);
       DSP_SetSpritePos(kTop, 0, (int)(416 - h * E / T));
       DSP_SetSpriteClip(kTop, 0, 64, 640, 352);
-      break;
+      return;
     }
     case 3: {
       int64_t T = avg_Span(c.end[1], c.end[2]);
       if (avg_Reached(c.end[2]) || T <= 0) {
         for (int s = AVG_SPR_CREDITS; s <= AVG_SPR_CREDITS + 3; ++s) DSP_ClearSprite(s);
         c.phase = 4;
-        break;
+        continue;
       }
       int64_t E = avg_Span(c.end[1], (int32_t)now);
       DSP_SetSpriteGray(kAnim, (int)avg_Clamp(45 - E * 45 / T, 0, 15));
@@ -143,13 +147,13 @@ void avg_CreditsStaffStep() {
       DSP_SetSpritePos(kTop, 0, 416 - avg_SlotHeight(99));
       DSP_SetSpriteClip(kTop, 0, 64, 640, 352);
       DSP_SetSpriteGray(kTop, (int)avg_Clamp(384 - E * 384 / T, 0, 128));
-      break;
+      return;
     }
     case 4: {
       int64_t T = avg_Span(c.end[2], c.end[3]);
       if (avg_Reached(c.end[3]) || T <= 0) {
         c.phase = 5;
-        break;
+        continue;
       }
       int64_t E = avg_Span(c.end[2], (int32_t)now);
       int64_t f = avg_Clamp(E * 1024 / T, 0, 128);
@@ -158,8 +162,8 @@ void avg_CreditsStaffStep() {
       DSP_SetSpriteBlend(kTop, kBlendSub);
       int64_t grey = 255 - 2 * f;
       DSP_SetSpriteGray(kTop, (int)(grey < 0 ? 0 : grey));
-      break;
+      return;
     }
-    default: avg_CreditsTeardown(); break;
+    default: avg_CreditsTeardown(); return;
   }
 }

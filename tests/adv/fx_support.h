@@ -66,3 +66,24 @@ inline int FxTest_NextRand(uint32_t* state) {
   *state = *state * 214013u + 2531011u;
   return (int)((*state >> 16) & 0x7FFF);
 }
+
+// Every picture the credits load, small: rolls of rollHeight rows.
+inline void FxTest_CreditsPictures(AdvHarness& h, int rollHeight = 1200) {
+  FxTest_Picture(h, "p9000.bmp", 320, rollHeight, 8, 20);
+  for (int i = 1; i <= 9; ++i) {
+    char name[32];
+    snprintf(name, sizeof name, "p93%02d.bmp", i);
+    FxTest_Picture(h, name, 320, 480, 24, 20 + i);
+  }
+  FxTest_Picture(h, "p9120.bmp", 640, rollHeight, 8, 31);
+  FxTest_Picture(h, "p9130.bmp", 640, rollHeight, 8, 32);
+  FxTest_Animation(h, "p9100.ani", "p9100p.bmp");
+  for (int i = 0; i <= 18; ++i) {
+    char name[32];
+    snprintf(name, sizeof name, "p92%02d.bmp", i);
+    FxTest_Picture(h, name, 240, 100, 8, 40 + i);
+  }
+  FxTest_Picture(h, "f0000.bmp", 640, 480, 8, 60);
+  FxTest_Picture(h, "p9110.bmp", 640, rollHeight, 8, 61);
+  FxTest_Picture(h, "v12100.bmp", 640, 480, 24, 62);
+}
