@@ -70,6 +70,11 @@ int AVG_BurstEffect(int kind, int rate, int steps);
 
 // Zeroes the particle, wave, flare, wait and burst records.
 void AVG_ResetEffects();
+// The falling lines (on, mode, target wind, speed and count) and the wave
+// (on, target amplitude) of the scene snapshot; a restore starts them.
+struct SceneSnapshot;
+void AVG_SaveEffectState(SceneSnapshot* out);
+void AVG_RestoreEffectState(const SceneSnapshot* in);
 void AVG_HideScene();
 void AVG_ShowScene();
 // Steps of the scene update that later parts own.

@@ -3,10 +3,13 @@
 // effect levels, their clip, fall and restart, the easing of the count
 // and the stop.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
+#include <vector>
 #include "game/adv/avg.h"
 #include "game/adv/avg_effect.h"
 #include "game/adv/avg_scene_state.h"
+#include "game/adv/sav_snapshot.h"
 #include "game/display/dsp.h"
 #include "game/adv/avg_scene.h"
 #include "game/script/scr.h"
@@ -241,6 +244,40 @@ TEST(FxRainCommand, StopThinsTheLinesMovesOnWhenStoppedAndTurnsOff) {
   EXPECT_EQ(g_Rain.on, 0);
   EXPECT_EQ(AVG_IsRainStopped(), 1);
   for (int s = 183; s <= 382; ++s) ASSERT_FALSE(DSP_IsSpriteUsed(s)) << s;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FxSnapshot, EffectFieldsAndTheirRestore) {
+  AdvHarness h;
+  FxTest_Start(h, "");
+  AVG_StartRain(0, 10, 100, 50);
+  AVG_SetRainWind(-30);
+  AVG_SetRainSpeed(150);
+  AVG_SetRainCount(120);
+  AVG_StartBgWave(40, 60);
+  SceneSnapshot snap;
+  memset(&snap, 0xEE, sizeof snap);
+  AVG_SaveEffectState(&snap);
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(&snap);
+  int32_t words[7];
+  memcpy(words, b + 788, sizeof words);
+  EXPECT_EQ(std::vector<int32_t>(words, words + 7), (std::vector<int32_t>{1, 0, -30, 150, 120, 1, 40}));
+  EXPECT_EQ(b[787], 0xEE) << "the fields before are untouched";
+  EXPECT_EQ(b[816], 0xEE) << "the fields after are untouched";
+  AVG_ResetEffects();
+  snap.particleCount = 1000;  // from a file: more than the 200 lines
+  AVG_RestoreEffectState(&snap);
+  EXPECT_EQ(g_Rain.on, 1);
+  EXPECT_EQ(g_Rain.count, 200);
+  EXPECT_EQ(g_Rain.wind, -30);
+  EXPECT_EQ(g_BgWave.amplitude, 40);
+  EXPECT_EQ(AVG_IsBgWaveDone(), 1);
+  snap.particleCount = -5;
+  AVG_RestoreEffectState(&snap);
+  EXPECT_EQ(g_Rain.count, 0);
 }
 
 }  // namespace
