@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct AD_Format {
   uint32_t sampleRate;     // Hz
@@ -100,6 +101,7 @@ class AudioDecoder {
   int mp3Open_ = 0;
   uint32_t mp3Total_ = 0;
   uint32_t mp3Pos_ = 0;
+  std::string mp3Host_;  // the file, for the fresh handle of a seek
 
   // FLAC
   void* flac_ = nullptr;  // the libFLAC stream decoder

@@ -62,6 +62,7 @@ bool AudioDecoder::OpenMp3(const char16_t* path) {
     return false;
   }
   mp3_ = (mpg123_handle_struct*)mh;
+  mp3Host_ = host;
   sampleRate_ = (uint32_t)rate;
   channels_ = (uint32_t)channels;
   bits_ = 16;
@@ -99,7 +100,23 @@ uint32_t AudioDecoder::ReadFramesMp3(int16_t* dst, uint32_t frames) {
 
 bool AudioDecoder::SeekFramesMp3(uint32_t frame) {
   if (!mp3Open_) return false;
-  off_t r = mpg123_seek((mpg123_handle*)mp3_, (off_t)frame, SEEK_SET);
+  // Every seek starts on a fresh handle. libmpg123 seeking on a handle
+  // that has decoded through a stream whose frames change their channel
+  // layout or rate leaves it writing outside its own buffers; a
+  // handle that has only opened the file seeks cleanly.
+  long rate = 0;
+  int channels = 0;
+  mpg123_handle* fresh = bgm_Mp3Open(mp3Host_, &rate, &channels);
+  if (!fresh) return false;
+  if ((uint32_t)rate != sampleRate_ || (uint32_t)channels != channels_) {
+    mpg123_close(fresh);
+    mpg123_delete(fresh);
+    return false;
+  }
+  mpg123_close((mpg123_handle*)mp3_);
+  mpg123_delete((mpg123_handle*)mp3_);
+  mp3_ = (mpg123_handle_struct*)fresh;
+  off_t r = mpg123_seek(fresh, (off_t)frame, SEEK_SET);
   if (r < 0) return false;
   mp3Pos_ = frame;
   return true;
@@ -113,4 +130,5 @@ void AudioDecoder::CloseMp3() {
   mp3_ = nullptr;
   mp3Open_ = 0;
   mp3Total_ = mp3Pos_ = 0;
+  mp3Host_.clear();
 }

@@ -1,11 +1,9 @@
 // Stand-ins of the layer's later parts until they land: saves (reading one
 // calls the test's scene builder), the scene's visibility, the in-game
-// menu, the save and load screen's record, music and sound effects (a CD
-// fade lasts the polls g_LaterStandIn sets) and the idle screen.
+// menu, the save and load screen's record and the idle screen.
 #include "game/adv/avg.h"
 #include "game/adv/avg_effect.h"
 #include "game/adv/avg_menu.h"
-#include "game/adv/avg_sound.h"
 #include "game/adv/avg_standin.h"
 #include "game/adv/sav.h"
 #include "game/shell/cfg.h"
@@ -19,26 +17,10 @@ void SAV_ReadSave(int slot) {
 void AVG_HideScene() {}
 void AVG_ShowScene() {}
 
-
 void AVG_OpenGameMenu() {}
 void AVG_UpdateMenuState() {}
 void AVG_ResetGameMenu() {}
 void MNU_ResetSaveLoad() {}
-
-void AVG_UpdateSound() {}
-int AVG_StopBgm(int) { return 0; }
-int AVG_StopBgmCd(int) {
-  if (g_LaterStandIn.cdFadePolls > 0) {
-    --g_LaterStandIn.cdFadePolls;
-    return 0x200;
-  }
-  return 0;
-}
-void AVG_PlaySE(int number, int volume) { g_LaterStandIn.sounds.push_back({number, volume}); }
-void AVG_StopSE2(int, int) {}
-void AVG_StopAllSE() {}
-void AVG_ResetBgmChannels() {}
-void AVG_SetBgmSource(int) {}
 
 void AVG_IdleStep() {}
 

@@ -5,19 +5,7 @@
 #include <string>
 #include <vector>
 
-struct AvgCharStandIn {
-  int idle = 1;  // AVG_AreCharsIdle
-};
-extern AvgCharStandIn g_CharStandIn;
-
-struct AvgSoundPlay {
-  int number, volume;
-};
-
 struct AvgLaterStandIn {
-  int cdFadePolls = 0;  // calls of AVG_StopBgmCd that still report a fade
-  // Every AVG_PlaySE call, in order.
-  std::vector<AvgSoundPlay> sounds;
   // Called by SAV_ReadSave with the slot: the test's scene builder.
   void (*sceneBuilder)(int slot) = nullptr;
 };

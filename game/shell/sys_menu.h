@@ -14,11 +14,6 @@ enum {
 extern PltWindow g_VolumeWindow;  // the volume control found by command 40045
 extern const char g_MakerUrl[];   // the maker's web page (command 40036)
 
-// Receives the side calls of the menu commands with their arguments, as
-// text ("SND_SetPrimaryFormat(2, 44100, 16)"); null unless a test sets it.
-typedef void (*SysMenuCallRecorder)(const char* call);
-extern SysMenuCallRecorder g_MenuCallRecorder;
-
 // Builds a menu resource; null for an unknown id. The caller owns it.
 PltMenu SYS_LoadMenu(int id);
 // Attaches menu 101 to the window, as the window class does.

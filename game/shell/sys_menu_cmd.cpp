@@ -9,6 +9,7 @@
 #include "game/shell/sys_menu.h"
 #include "game/shell/sys_menu_choice.h"
 #include "game/shell/sys_pacer.h"
+#include "game/shell/sys_trace.h"
 #include "game/shell/sys_wndproc.h"
 #include "game/sound/snd.h"
 #include "platform/plt_box.h"
@@ -16,8 +17,6 @@
 #include "platform/plt_menu.h"
 #include "platform/plt_shell.h"
 #include "platform/plt_text.h"
-#include <cstdarg>
-#include <cstdio>
 
 const char g_MakerUrl[] = "https://yukimori.example.org/";
 
@@ -25,19 +24,6 @@ const char g_MakerUrl[] = "https://yukimori.example.org/";
 static const int g_PcmRates[6] = {44100, 22050, 11025, 44100, 22050, 11025};
 static const int g_PcmBits[6] = {16, 16, 16, 8, 8, 8};
 
-SysMenuCallRecorder g_MenuCallRecorder = nullptr;
-
-// Names a side call with its arguments to the recorder, if any (tests).
-static void SYS_TraceCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
-static void SYS_TraceCall(const char* format, ...) {
-  if (!g_MenuCallRecorder) return;
-  char text[96];
-  va_list ap;
-  va_start(ap, format);
-  vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
-  g_MenuCallRecorder(text);
-}
 
 static void SYS_CommandFullScreen(PltMenu menu) {
   g_ScreenMode = 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "game/adv/avg.h"
+#include "game/adv/avg_sound.h"
 #include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
@@ -12,6 +13,7 @@
 #include "game/shell/cfg.h"
 #include "game/shell/sys_pacer.h"
 #include "tests/support/adv_harness.h"
+#include "tests/support/cda_script.h"
 #include "tests/support/scr_fixture.h"
 
 namespace {
@@ -73,7 +75,11 @@ TEST(AdvLoad, WaitsForTheCdFadeAfterTheTint) {
   h.start();
   g_Settings.wait = 0;  // the tint ends in its first step
   h.step(2);
-  g_LaterStandIn.cdFadePolls = 3;
+  // CD music plays; its fade-out reports 0x200 to the load's stop and to
+  // the next three polls.
+  g_Settings.sound = 0;
+  AVG_PlayBgmCd(4, 0, 1);
+  for (int i = 0; i < 4; ++i) CdaTest_QueueFadeOut(0x200);
   g_LaterStandIn.sceneBuilder = BuildScene;
   AVG_RequestLoad(1);
   h.step(1);  // the request latches

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "game/adv/avg.h"
+#include "game/adv/avg_char_state.h"
 #include "game/adv/avg_msg_data.h"
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_scene_state.h"
@@ -255,7 +256,8 @@ TEST(AdvMenu, CanOpenMenuRefusedByEachConditionAlone) {
       {"background transition", [] { g_Scene.transActive = 1; }, 0},
       {"colour fade", [] { g_Scene.fadeActive = 1; }, 0},
       {"quake", [] { g_Scene.quakeActive = 1; }, 0},
-      {"a character animating", [] { g_CharStandIn.idle = 0; }, 0},
+      {"a character animating", [] { g_CharSlots[2].used = 1; g_CharSlots[2].state = AVG_CHAR_MOVING; }, 0},
+      {"a character waiting for the next background", [] { g_CharSlots[1].used = 1; g_CharSlots[1].state = AVG_CHAR_WAITING_BG; }, 0},
       {"choice window animating", [] { g_Choice.phase = 1; }, 0},
       {"tint", [] { g_Tint.active = 1; }, 0},
       {"message window animating", [] { g_Msg.windowShown = 1; g_Msg.windowState = AVG_WIN_OPENING; }, 0},
@@ -267,7 +269,7 @@ TEST(AdvMenu, CanOpenMenuRefusedByEachConditionAlone) {
     g_Choice = ChoiceState{};
     g_Scene = AvgSceneRecord{};
     g_Tint.active = 0;
-    g_CharStandIn = AvgCharStandIn{};
+    for (CharSlot& c : g_CharSlots) c = CharSlot{};
     g_ChipMode = 0;
     g_Msg.active = 1;
     r.set();

@@ -20,12 +20,12 @@ void StartTwoMessages(AdvHarness& h) {
   MsgTest_Start(h, " WindowOpen 1\n MsgShowNoWait \"いち\", 1\n MsgShowNoWait \"に\", 2\n");
   ASSERT_GE(h.runUntil([] { return g_Msg.state == AVG_MSG_SHOWN; }, 10, "the message"), 0);
   h.step(3);
-  g_LaterStandIn.sounds.clear();
+  h.clearCalls();
 }
 
-int Sounds999() {
+int Sounds999(const AdvHarness& h) {
   int n = 0;
-  for (const AvgSoundPlay& p : g_LaterStandIn.sounds) n += p.number == 999 && p.volume == 255;
+  for (const std::string& c : h.calls()) n += c == "AVG_PlaySE(999, 255)";
   return n;
 }
 
@@ -96,7 +96,7 @@ TEST(MsgButtons, HidingAndShowingTheWindow) {
     EXPECT_EQ(g_Msg.state, AVG_MSG_HIDDEN) << r.what;
     EXPECT_EQ(g_Msg.savedState, before) << r.what;
     EXPECT_EQ(g_SystemScriptOn, 0) << r.what;
-    EXPECT_EQ(Sounds999(), 1) << r.what;
+    EXPECT_EQ(Sounds999(h), 1) << r.what;
     for (int s = 63; s <= 70; ++s) EXPECT_EQ(g_Sprites[s].visible, 0) << r.what << " " << s;
     EXPECT_EQ(g_TextObjects[4].visible, 0) << r.what;
     h.cursor(320, 200);
@@ -123,7 +123,7 @@ TEST(MsgButtons, ReadSkipButtonSwitchesSkipOnAndSoundsOnlyOnAReadText) {
     h.click(0);
     h.step(1);
     EXPECT_EQ(g_SkipRead, 1) << read;
-    EXPECT_EQ(Sounds999(), read) << read;
+    EXPECT_EQ(Sounds999(h), read) << read;
     g_SkipRead = 0;
   }
 }
@@ -146,12 +146,12 @@ TEST(MsgButtons, KeysWaitWhileSkipOrCancelIsSetOrTheWaitHasJustBegun) {
       if (k.key < 0) h.wheel(120);
       else h.press(k.key);
       int before = g_Msg.state;
-      g_LaterStandIn.sounds.clear();
+      h.clearCalls();
       h.step(1);
       std::string what = std::string(k.what) + (cond == kSkip ? " with skip" : cond == kCancel ? " with cancel" : " at step 1");
       EXPECT_EQ(g_Msg.state, before) << what;
       EXPECT_EQ(g_Backlog.position, 0) << what;
-      EXPECT_EQ(Sounds999(), 0) << what;
+      EXPECT_EQ(Sounds999(h), 0) << what;
       // Escape opens the in-game menu, which hides the window itself.
       if (cond != kCancel) EXPECT_EQ(g_Msg.windowState, AVG_WIN_OPEN) << what;
     }

@@ -83,7 +83,7 @@ TEST(MsgChoice, DigitsPickWithoutTheMouse) {
     StartChoice(h, 3, s);
     h.step(2);
     g_SkipRead = 1;
-    g_LaterStandIn.sounds.clear();
+    h.clearCalls();
     h.press(INP_KEY_0 + r.digit);
     h.step(1);
     EXPECT_EQ(g_Choice.pending, r.result) << r.digit;
@@ -92,16 +92,14 @@ TEST(MsgChoice, DigitsPickWithoutTheMouse) {
     h.step(1);
     EXPECT_EQ(AVG_GetChoiceResult(), r.result) << r.digit;
     if (r.result >= 0) {
-      ASSERT_EQ(g_LaterStandIn.sounds.size(), 1u);
-      EXPECT_EQ(g_LaterStandIn.sounds[0].number, 998);
-      EXPECT_EQ(g_LaterStandIn.sounds[0].volume, 255);
+      EXPECT_EQ(h.callsOf("AVG_PlaySE("), std::vector<std::string>{"AVG_PlaySE(998, 255)"});
       EXPECT_EQ(g_SkipRead, 0);
       EXPECT_EQ(AVG_IsChoiceOpen(), 0);
       EXPECT_FALSE(DSP_IsSpriteUsed(103));
       EXPECT_FALSE(DSP_IsSlotUsed(27));
       EXPECT_FALSE(DSP_IsSlotUsed(28));
     } else {
-      EXPECT_TRUE(g_LaterStandIn.sounds.empty());
+      EXPECT_TRUE(h.callsOf("AVG_PlaySE(").empty());
       EXPECT_EQ(AVG_IsChoiceOpen(), 1);
     }
     g_SkipRead = 0;

@@ -67,10 +67,9 @@ bool ReadInSysFile(const AdvHarness& h, int t) {
   return at < f.size() && ((uint8_t)f[at] >> (t % 8)) & 1;
 }
 
-int Sounds(int number) {
-  int n = 0;
-  for (const AvgSoundPlay& p : g_LaterStandIn.sounds) n += p.number == number;
-  return n;
+// One-shot effects number asked for since the last clearCalls.
+int Sounds(const AdvHarness& h, int number) {
+  return (int)h.callsOf("AVG_PlaySE(" + std::to_string(number) + ",").size();
 }
 
 std::vector<std::string> BacklogTexts() {
@@ -98,7 +97,7 @@ TEST(MsgScene, PlayedByClicksAndDigits) {
   AdvHarness h;
   h.writeScript("memo0105.sdt", kMemo);
   MsgTest_Start(h, kScene);
-  g_LaterStandIn.sounds.clear();
+  h.clearCalls();
 
   // The window opens over ten steps at wait 1.
   ASSERT_GE(h.runUntil([] { return g_Msg.windowState == AVG_WIN_OPEN; }, 20, "the window"), 9);
@@ -156,13 +155,13 @@ TEST(MsgScene, PlayedByClicksAndDigits) {
   EXPECT_EQ(g_Sprites[AVG_SPR_CHOICE].h, 90);
   EXPECT_EQ(MsgTest_Text(25), SJS("２.ひだり"));
   EXPECT_EQ(g_SystemScript.regs[5], -1);
-  EXPECT_EQ(Sounds(998), 0);
+  EXPECT_EQ(Sounds(h, 998), 0);
   h.step(2);
   h.press(INP_KEY_0 + 2);
   ASSERT_GE(h.runUntil([] { return g_SystemScript.regs[9] == 3; }, 60, "the pick and the branch"), 1);
   EXPECT_EQ(g_SystemScript.regs[5], 1);
   EXPECT_EQ(g_SystemScript.regs[7], 2) << "the branch of the second item";
-  EXPECT_EQ(Sounds(998), 1);
+  EXPECT_EQ(Sounds(h, 998), 1);
   EXPECT_EQ(g_Choice.active, 0);
   EXPECT_FALSE(g_Sprites[AVG_SPR_CHOICE].visible && DSP_IsSpriteUsed(AVG_SPR_CHOICE));
 
@@ -205,8 +204,8 @@ TEST(MsgScene, PlayedByClicksAndDigits) {
   h.step(3);
   EXPECT_EQ(g_SystemScript.regs[2], 105);
   EXPECT_EQ(g_SystemScript.regs[8], 0) << "the instruction after 190 never runs";
-  EXPECT_EQ(Sounds(998), 2) << "one per pick";
-  EXPECT_EQ(Sounds(999), 0) << "no button was pressed";
+  EXPECT_EQ(Sounds(h, 998), 2) << "one per pick";
+  EXPECT_EQ(Sounds(h, 999), 0) << "no button was pressed";
   EXPECT_EQ(h.boxes(), std::vector<std::string>{});
 
   // The backlog holds the texts in order, the append inside its message.

@@ -119,6 +119,35 @@ TEST_P(DecoderFormats, SeeksLandOnTheFrameAskedFor) {
 INSTANTIATE_TEST_SUITE_P(Decoder, DecoderFormats, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<DecodeCase>& i) { return std::string(i.param.name); });
 
+// ---- MP3 streams that change their layout part way ----------------------
+
+class DecoderMp3Joined : public FilTempDirTest {};
+
+// A mono piece, a stereo piece and the mono piece again, in one file: it
+// decodes to its end, seeks back many times and always plays the same sound
+// as a fresh decoder does. (Where such a file's seeks land in its middle is
+// left to libmpg123: its gapless trim follows the first part's info frame.)
+TEST_F(DecoderMp3Joined, SeeksAfterTheEndReplayTheFreshDecode) {
+  ASSERT_TRUE(BgmTest_Sh("sox -n -r 44100 -c 1 -b 16 a.wav synth 2 sine 300 gain -3 && lame --quiet -b 64 a.wav a.mp3 && "
+                         "sox -n -r 44100 -c 2 -b 16 b.wav synth 2 sine 440 sine 660 gain -3 && "
+                         "lame --quiet -b 128 b.wav b.mp3 && cat a.mp3 b.mp3 a.mp3 > x.mp3 && test -s x.mp3"));
+  std::u16string path = BgmTest_W("x.mp3");
+  AudioDecoder fresh;
+  ASSERT_TRUE(fresh.OpenAuto(path.c_str()));
+  const std::vector<int16_t> all = BgmTest_ReadAll(&fresh, 1031);
+  ASSERT_FALSE(all.empty());
+  AudioDecoder dec;
+  ASSERT_TRUE(dec.OpenAuto(path.c_str()));
+  AD_Format f;
+  ASSERT_TRUE(dec.GetFormat(&f));
+  for (int round = 0; round < 6; ++round) {
+    std::vector<int16_t> again = BgmTest_ReadAll(&dec, 1031);
+    EXPECT_EQ(again.size(), all.size()) << "round " << round;
+    EXPECT_LE((unsigned)BgmTest_MaxDiff(again, all), 1u) << "round " << round;
+    ASSERT_TRUE(dec.SeekFrames(0));
+  }
+}
+
 // ---- choice of the format by extension --------------------------------------
 
 class DecoderExtensions : public FilTempDirTest {};

@@ -16,6 +16,7 @@
 #include "tests/support/scr_fixture.h"
 #include "game/adv/avg.h"
 #include "game/adv/avg_msg.h"
+#include "game/adv/avg_sound.h"
 #include "game/adv/sav.h"
 #include "game/shell/cfg.h"
 #include "game/shell/inp.h"
@@ -92,6 +93,10 @@ TEST_F(AllCommands, TableCoversEveryOpcode) {
   }
 }
 
+bool ExpectedBox(const std::string& box) {
+  return box.rfind("ファイルが開けません", 0) == 0 || box == "キャラクターのレイヤは、-2～2の間に収めてください[4]";
+}
+
 TEST_F(AllCommands, DecodedLengthOfEveryCommand) {
   std::vector<int> ops;
   std::string src = WalkSource(&ops, true);
@@ -136,6 +141,8 @@ TEST_F(AllCommands, LengthAndProgramCounter) {
     for (int k = 0; k < 400 && g_SystemScript.pc == at; ++k) {
       if (WaitsForTheReader(op)) ReaderStep();
       AVG_UpdateScene();
+      AVG_UpdateChars();
+      AVG_UpdateSound();
       AVG_UpdateTint();
       AVG_UpdateRain();
       AVG_UpdateBgWave();
@@ -149,8 +156,9 @@ TEST_F(AllCommands, LengthAndProgramCounter) {
     EXPECT_EQ(g_ScriptFault, 0) << op;
   }
   // The scene commands load pictures this folder does not hold: the only
-  // boxes are the picture loader's missing-file ones.
-  if (ScrTest_BoxCount()) EXPECT_EQ(ScrTest_LastBox().rfind("ファイルが開けません", 0), 0u) << ScrTest_LastBox();
+  // boxes are the picture loader's missing-file ones, and the character
+  // layer's range (the walk passes 4).
+  if (ScrTest_BoxCount()) EXPECT_TRUE(ExpectedBox(ScrTest_LastBox())) << ScrTest_LastBox();
 }
 
 TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
@@ -172,6 +180,8 @@ TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
     for (int k = 0; k < 400 && g_SystemScript.pc != next; ++k) {
       if (WaitsForTheReader(ops[i])) ReaderStep();
       AVG_UpdateScene();
+      AVG_UpdateChars();
+      AVG_UpdateSound();
       AVG_UpdateTint();
       AVG_UpdateRain();
       AVG_UpdateBgWave();
@@ -183,8 +193,9 @@ TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
   ScrTest_Step();
   EXPECT_EQ(g_SystemScript.pc, labels["END"]);
   // The scene commands load pictures this folder does not hold: the only
-  // boxes are the picture loader's missing-file ones.
-  if (ScrTest_BoxCount()) EXPECT_EQ(ScrTest_LastBox().rfind("ファイルが開けません", 0), 0u) << ScrTest_LastBox();
+  // boxes are the picture loader's missing-file ones, and the character
+  // layer's range (the walk passes 4).
+  if (ScrTest_BoxCount()) EXPECT_TRUE(ExpectedBox(ScrTest_LastBox())) << ScrTest_LastBox();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/shell/cfg.h"
 #include "game/shell/inp.h"
 #include "game/shell/sys_menu.h"
+#include "game/shell/sys_trace.h"
 #include "game/shell/sys_wndproc.h"
 #include "platform/fake/fake_display.h"
 #include "platform/fake/fake_menu.h"
@@ -21,7 +22,11 @@ std::vector<std::string>& SideCalls() {
   static std::vector<std::string> calls;
   return calls;
 }
-void RecordSideCall(const char* call) { SideCalls().push_back(call); }
+// The side calls themselves; what the music layer asks of CD audio below
+// them is its own tests' concern.
+void RecordSideCall(const char* call) {
+  if (std::string(call).rfind("CDA_", 0) != 0) SideCalls().push_back(call);
+}
 
 // The window with its bar, default settings and a synced menu; the records
 // emptied.
@@ -31,7 +36,7 @@ void Prepare() {
   SYS_SyncMenuChecks();
   FakeClearMenuCalls();
   SideCalls().clear();
-  g_MenuCallRecorder = RecordSideCall;
+  g_CallRecorder = RecordSideCall;
 }
 
 // What the handler last asked of an item: check flags and enable flags
@@ -90,8 +95,8 @@ TEST(MenuCommands, EveryIdSetsItsWordChecksAndSideCall) {
       {40020, bld, 1, {40020}, {40021, 40025}, {}, {}, ""},
       {40021, bld, 0, {40021}, {40020, 40025}, {}, {}, ""},
       {40025, bld, 2, {40025}, {40020, 40021}, {}, {}, ""},
-      {40031, nullptr, 0, {40031}, {40032}, {}, {}, "AVG_SetBgmSource(1)"},
-      {40032, nullptr, 0, {40032}, {40031}, {}, {}, "AVG_SetBgmSource(0)"},
+      {40031, &g_Settings.sound, 1, {40031}, {40032}, {}, {}, "AVG_SetBgmSource(1)"},
+      {40032, &g_Settings.sound, 0, {40032}, {40031}, {}, {}, "AVG_SetBgmSource(0)"},
       {40035, nullptr, 0, {}, {}, {}, {}, ""},
       {40036, nullptr, 0, {}, {}, {}, {}, ""},
       {40037, nullptr, 0, {}, {}, {}, {}, ""},
@@ -132,7 +137,7 @@ TEST(MenuCommands, EveryIdSetsItsWordChecksAndSideCall) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(g_Mouse.swallow, 1) << "every command swallows the next click";
     if (c.word) { EXPECT_EQ(*c.word, c.value); }
-    // No other settings word moves (40031/40032 leave `sound` to the BGM layer).
+    // No other settings word moves (40031/40032 set `sound` through the BGM layer).
     const int32_t* b = &before.frame_rate;
     const int32_t* a = &g_Settings.frame_rate;
     for (size_t w = 0; w < sizeof(Settings) / sizeof(int32_t); ++w)

@@ -1,5 +1,6 @@
 #include "tests/support/adv_harness.h"
 #include "tests/support/msg_pictures.h"
+#include "game/adv/avg_char_state.h"
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_scene_state.h"
 #include <dirent.h>
@@ -27,8 +28,10 @@
 #include "platform/plt_input.h"
 #include "platform/plt_text.h"
 #include "platform/plt_window.h"
+#include "tests/support/cda_script.h"
 #include "tests/support/msg_fixture.h"
 #include "tests/support/scr_fixture.h"
+#include "tests/support/wav_writer.h"
 
 namespace {
 
@@ -40,6 +43,10 @@ void RecordTrace(const char* text) {
   size_t p = s.find('(');
   if (p != std::string::npos) s.resize(p);
   s_Current->record(s);
+}
+
+void RecordCall(const char* text) {
+  if (s_Current) s_Current->recordCall(text);
 }
 
 bool Exists(const std::string& p) {
@@ -67,9 +74,10 @@ AdvHarness::AdvHarness() {
   EXPECT_EQ(chdir(dir_.c_str()), 0);
   setenv("GAME_LOCK_DIR", dir_.c_str(), 1);
   g_RandState = 1;
-  g_LaterStandIn.sounds.clear();
   s_Current = this;
   g_TraceRecorder = RecordTrace;
+  g_CallRecorder = RecordCall;
+  CdaTest_Reset();
   FakeInput_Reset();
   FakeResetFiles();
   // The scene's records as at program start.
@@ -77,6 +85,8 @@ AdvHarness::AdvHarness() {
   g_Tint = TintState{};
   g_Tint.r = g_Tint.g = g_Tint.b = 128;
   g_FadeCoversBars = 0;
+  for (CharSlot& c : g_CharSlots) c = CharSlot{};
+  g_CharHidMsgWindow = 0;
   g_TimeOfDay = 0;
   g_BgVariantOverride = g_CharToneOverride = -1;
   // A sequence a test left running (a tint lasts steps) does not run on.
@@ -85,6 +95,7 @@ AdvHarness::AdvHarness() {
 
 AdvHarness::~AdvHarness() {
   g_TraceRecorder = nullptr;
+  g_CallRecorder = nullptr;
   s_Current = nullptr;
   if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) return;
   std::string cmd = "rm -rf '" + dir_ + "'";
@@ -168,6 +179,15 @@ void AdvHarness::providePictures() {
     if (!Exists(path("grp/" + name))) writeFile("grp/" + name, bytes);
 }
 
+void AdvHarness::provideSounds() {
+  for (int n = 997; n <= 999; ++n) {
+    char name[32];
+    snprintf(name, sizeof name, "se_%03d.wav", n);
+    if (FIL_ResourceExists("ueb", name)) continue;
+    writeFile(std::string("ueb/") + name, WavTest_PcmFile(1, 22050, 16, std::string(2 * 220, '\0')));
+  }
+}
+
 // A picture of the data folder (the working folder), loose or in the
 // pictures' archives.
 static bool HasPicture(const char* name) { return FIL_ResourceExists("grp", name) != 0; }
@@ -175,6 +195,7 @@ static bool HasPicture(const char* name) { return FIL_ResourceExists("grp", name
 void AdvHarness::start(bool enter) {
   if (!Exists(path("fnt"))) provideFonts();
   if (!HasPicture("p0000.bmp")) providePictures();
+  provideSounds();
   FakeSetTime(1000);
   g_PacerWaits = 0;
   SYS_SetClassName(SJ("せつりん"), nullptr);
@@ -266,6 +287,13 @@ std::vector<std::string> AdvHarness::traceOf(const std::vector<std::string>& kee
         out.push_back(t);
         break;
       }
+  return out;
+}
+
+std::vector<std::string> AdvHarness::callsOf(const std::string& prefix) const {
+  std::vector<std::string> out;
+  for (const std::string& c : calls_)
+    if (c.rfind(prefix, 0) == 0) out.push_back(c);
   return out;
 }
 

@@ -47,6 +47,9 @@ class AdvHarness {
   // the BMP writer; start() calls it when the folder has no "p0000.bmp",
   // loose or in an archive.
   void providePictures();
+  // The interface sounds "ueb/se_997.wav" to "se_999.wav" (a few
+  // milliseconds of silence); start() calls it for each one missing.
+  void provideSounds();
 
   // ---- running ----
   // SYS_Init and the first step; then, when enterGame is set, a game is
@@ -84,6 +87,13 @@ class AdvHarness {
   const std::vector<std::string>& trace() const { return trace_; }
   void clearTrace() { trace_.clear(); }
   void record(const std::string& name) { trace_.push_back(name); }
+  // The calls named with their arguments ("AVG_PlaySE(999, 255)",
+  // "CDA_Play(3, 1, 1)"), from start or the last clearCalls.
+  const std::vector<std::string>& calls() const { return calls_; }
+  void clearCalls() { calls_.clear(); }
+  void recordCall(const std::string& call) { calls_.push_back(call); }
+  // The calls that begin with prefix.
+  std::vector<std::string> callsOf(const std::string& prefix) const;
   // The trace with only the names in `keep`.
   std::vector<std::string> traceOf(const std::vector<std::string>& keep) const;
   std::string sysFile() const;  // the bytes of "Sys.sav" ("" when missing)
@@ -104,6 +114,7 @@ class AdvHarness {
   std::string dir_;
   std::string oldCwd_;
   std::vector<std::string> trace_;
+  std::vector<std::string> calls_;
   std::vector<int> pressedKeys_;
   std::vector<int> clickedButtons_;
   int wheel_ = 0;
