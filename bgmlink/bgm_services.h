@@ -7,6 +7,11 @@ void Install(void* instance);
 }  // namespace Track24Subtitles
 
 namespace PreferenceLoader {
+// Reads the preferences and starts their watcher (with the device table's
+// first start). The result is not used.
+int Initialize();
+// How many times Initialize has been called (the stand-in counts them).
+int InitializeCalls();
 // Stops the preferences watcher (each step within its bound).
 void Shutdown();
 }  // namespace PreferenceLoader

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 #include "bgmlink/bgm_adapter.h"
+#include "bgmlink/bgm_adapter_state.h"
 #include "bgmlink/bgm_decoder.h"
 #include "bgmlink/bgm_path.h"
 #include "platform/plt_file.h"
@@ -234,7 +235,10 @@ bool CountRangeLengthMs(int fromTrack, uint32_t fromMs, int toTrack, uint32_t to
 
 namespace AudioEngine {
 
+typedef std::lock_guard<std::recursive_mutex> Guard;
+
 void SetTrackPathFormat(const char16_t* format) {
+  Guard g(BGM_FacadeLock());
   if (!format || !format[0]) return;
   TrackState& s = S();
   s.pathFormat = format;
@@ -244,14 +248,19 @@ void SetTrackPathFormat(const char16_t* format) {
 }
 
 bool GetDiscNumTracks(int* count) {
+  Guard g(BGM_FacadeLock());
   if (!count) return false;
   *count = TrackCount();
   return true;
 }
 
-bool GetTrackLengthMs(int track, uint32_t* ms) { return CountTrackLengthMs(track, ms); }
+bool GetTrackLengthMs(int track, uint32_t* ms) {
+  Guard g(BGM_FacadeLock());
+  return CountTrackLengthMs(track, ms);
+}
 
 bool GetDiscLengthMs(uint32_t* ms) {
+  Guard g(BGM_FacadeLock());
   if (!ms) return false;
   uint32_t sum = 0;
   const int n = TrackCount();
@@ -265,6 +274,7 @@ bool GetDiscLengthMs(uint32_t* ms) {
 }
 
 bool GetRangeLengthMs(int fromTrack, uint32_t fromMs, int toTrack, uint32_t toMs, uint32_t* ms) {
+  Guard g(BGM_FacadeLock());
   return CountRangeLengthMs(fromTrack, fromMs, toTrack, toMs, ms);
 }
 

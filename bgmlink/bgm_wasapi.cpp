@@ -137,6 +137,7 @@ void WasapiAudioEngine::CleanupStream() {
 }
 
 void WasapiAudioEngine::Stop() {
+  stopLeftThread_ = false;
   if (stream_) {
     WasStream* st = stream_;
     stream_ = nullptr;
@@ -161,6 +162,7 @@ void WasapiAudioEngine::Stop() {
       // The thread keeps its client and ring; the engine lets go of them.
       client_ = nullptr;
       staging_ = nullptr;
+      stopLeftThread_ = true;
     }
   }
   CleanupStream();

@@ -52,6 +52,10 @@ class WasapiAudioEngine {
   bool PlayStaticBuffer(uint32_t rate, uint32_t channels, int16_t* pcm, uint32_t frames, int loop);
   static uint32_t FillFromStaticMemory(int16_t* dst, uint32_t frames, void* user);
   void Stop();
+  // The last Stop left a render thread running past its bound: what that
+  // thread reads through its feed (the user pointer, a static buffer) must
+  // stay until it ends.
+  bool StopLeftAThread() const { return stopLeftThread_; }
   void Pause();
   void Resume();
 
@@ -117,6 +121,7 @@ class WasapiAudioEngine {
   std::atomic<uint32_t> mute_{0};
   WasStaging* staging_ = nullptr;
   uint32_t stagingSeconds_ = 16;
+  bool stopLeftThread_ = false;
 };
 
 // The library's one output engine, built on first use and never destroyed.

@@ -239,6 +239,79 @@ enum : uint32_t {
   MCIERR_DUPLICATE_ALIAS = MCIERR_BASE + 33,
   MCI_DEVTYPE_WAVEFORM_AUDIO = 522,
   MCI_DEVTYPE_CD_AUDIO = 516,
+  // The other commands, flags, items and answers of the CD-audio device.
+  MCI_INFO = 0x080A,
+  MCI_GETDEVCAPS = 0x080B,
+  MCI_SYSINFO = 0x0810,
+  MCI_FROM = 0x00000004,
+  MCI_TO = 0x00000008,
+  MCI_TRACK = 0x00000010,
+  MCI_OPEN_ELEMENT_ID = 0x00000800,
+  MCI_SEEK_TO_START = 0x00000100,
+  MCI_SEEK_TO_END = 0x00000200,
+  MCI_SET_DOOR_OPEN = 0x00000100,
+  MCI_SET_DOOR_CLOSED = 0x00000200,
+  MCI_SET_TIME_FORMAT = 0x00000400,
+  MCI_SET_AUDIO = 0x00000800,
+  MCI_SET_ON = 0x00002000,
+  MCI_SET_OFF = 0x00004000,
+  MCI_SET_AUDIO_ALL = 0,
+  MCI_SET_AUDIO_LEFT = 1,
+  MCI_SET_AUDIO_RIGHT = 2,
+  MCI_STATUS_ITEM = 0x00000100,
+  MCI_STATUS_START = 0x00000200,
+  MCI_STATUS_LENGTH = 1,
+  MCI_STATUS_POSITION = 2,
+  MCI_STATUS_NUMBER_OF_TRACKS = 3,
+  MCI_STATUS_MODE = 4,
+  MCI_STATUS_MEDIA_PRESENT = 5,
+  MCI_STATUS_TIME_FORMAT = 6,
+  MCI_STATUS_READY = 7,
+  MCI_STATUS_CURRENT_TRACK = 8,
+  MCI_CDA_STATUS_TYPE_TRACK = 0x00004001,
+  MCI_CDA_TRACK_AUDIO = 0x440,
+  MCI_CDA_TRACK_OTHER = 0x441,
+  MCI_INFO_PRODUCT = 0x00000100,
+  MCI_INFO_MEDIA_UPC = 0x00000400,
+  MCI_INFO_MEDIA_IDENTITY = 0x00000800,
+  MCI_SYSINFO_QUANTITY = 0x00000100,
+  MCI_SYSINFO_OPEN = 0x00000200,
+  MCI_SYSINFO_NAME = 0x00000400,
+  MCI_SYSINFO_INSTALLNAME = 0x00000800,
+  MCI_GETDEVCAPS_ITEM = 0x00000100,
+  MCI_GETDEVCAPS_CAN_RECORD = 1,
+  MCI_GETDEVCAPS_HAS_AUDIO = 2,
+  MCI_GETDEVCAPS_HAS_VIDEO = 3,
+  MCI_GETDEVCAPS_DEVICE_TYPE = 4,
+  MCI_GETDEVCAPS_USES_FILES = 5,
+  MCI_GETDEVCAPS_COMPOUND_DEVICE = 6,
+  MCI_GETDEVCAPS_CAN_EJECT = 7,
+  MCI_GETDEVCAPS_CAN_PLAY = 8,
+  MCI_GETDEVCAPS_CAN_SAVE = 9,
+  MCI_FORMAT_MILLISECONDS = 0,
+  MCI_FORMAT_MSF = 2,
+  MCI_FORMAT_TMSF = 10,
+  MCI_MODE_STOP = 525,
+  MCI_MODE_PLAY = 526,
+  MCI_MODE_PAUSE = 529,
+  MCI_NOTIFY_SUCCESSFUL = 1,
+  MCI_NOTIFY_SUPERSEDED = 2,
+  MCI_NOTIFY_ABORTED = 4,
+  MCI_NOTIFY_FAILURE = 8,
+  MCIERR_OUT_OF_MEMORY = MCIERR_BASE + 8,
+  MCIERR_PARAM_OVERFLOW = MCIERR_BASE + 12,
+  MCIERR_BAD_INTEGER = MCIERR_BASE + 14,
+  MCIERR_MISSING_PARAMETER = MCIERR_BASE + 17,
+  MCIERR_DEVICE_NOT_READY = MCIERR_BASE + 20,
+  MCIERR_INTERNAL = MCIERR_BASE + 21,
+  MCIERR_OUTOFRANGE = MCIERR_BASE + 26,
+  MCIERR_FLAGS_NOT_COMPATIBLE = MCIERR_BASE + 28,
+  MCIERR_BAD_CONSTANT = MCIERR_BASE + 34,
+  MCIERR_BAD_TIME_FORMAT = MCIERR_BASE + 37,
+  MM_MCINOTIFY = 0x03B9,
+  AUXCAPS_CDAUDIO = 1,
+  AUXCAPS_VOLUME = 0x0001,
+  AUXCAPS_LRVOLUME = 0x0002,
 };
 
 struct MCI_OPEN_PARMSA {
@@ -255,6 +328,85 @@ struct MCI_OPEN_PARMSW {
   const WCHAR* lpstrElementName;
   const WCHAR* lpstrAlias;
 };
+
+
+// Parameter blocks in their published layouts: the callback and the
+// string fields are pointer-sized, and so is dwReturn of the status block
+// (the capability block keeps a 32-bit dwReturn before dwItem).
+struct MCI_GENERIC_PARMS {
+  DWORD_PTR dwCallback;
+};
+struct MCI_PLAY_PARMS {
+  DWORD_PTR dwCallback;
+  uint32_t dwFrom;
+  uint32_t dwTo;
+};
+struct MCI_SEEK_PARMS {
+  DWORD_PTR dwCallback;
+  uint32_t dwTo;
+};
+struct MCI_SET_PARMS {
+  DWORD_PTR dwCallback;
+  uint32_t dwTimeFormat;
+  uint32_t dwAudio;
+};
+struct MCI_STATUS_PARMS {
+  DWORD_PTR dwCallback;
+  DWORD_PTR dwReturn;
+  uint32_t dwItem;
+  uint32_t dwTrack;
+};
+struct MCI_GETDEVCAPS_PARMS {
+  DWORD_PTR dwCallback;
+  uint32_t dwReturn;
+  uint32_t dwItem;
+};
+struct MCI_INFO_PARMSA {
+  DWORD_PTR dwCallback;
+  char* lpstrReturn;
+  uint32_t dwRetSize;
+};
+struct MCI_INFO_PARMSW {
+  DWORD_PTR dwCallback;
+  WCHAR* lpstrReturn;
+  uint32_t dwRetSize;
+};
+struct MCI_SYSINFO_PARMSA {
+  DWORD_PTR dwCallback;
+  char* lpstrReturn;
+  uint32_t dwRetSize;
+  uint32_t dwNumber;
+  uint32_t wDeviceType;
+};
+struct MCI_SYSINFO_PARMSW {
+  DWORD_PTR dwCallback;
+  WCHAR* lpstrReturn;
+  uint32_t dwRetSize;
+  uint32_t dwNumber;
+  uint32_t wDeviceType;
+};
+
+// Auxiliary device capabilities: 48 bytes ANSI, 80 wide.
+struct AUXCAPSA {
+  uint16_t wMid;
+  uint16_t wPid;
+  uint32_t vDriverVersion;
+  char szPname[32];
+  uint16_t wTechnology;
+  uint16_t wReserved1;
+  uint32_t dwSupport;
+};
+struct AUXCAPSW {
+  uint16_t wMid;
+  uint16_t wPid;
+  uint32_t vDriverVersion;
+  WCHAR szPname[32];
+  uint16_t wTechnology;
+  uint16_t wReserved1;
+  uint32_t dwSupport;
+};
+static_assert(sizeof(AUXCAPSA) == 48 && sizeof(AUXCAPSW) == 80, "auxiliary capabilities keep their sizes");
+static_assert(sizeof(MCI_GETDEVCAPS_PARMS) == sizeof(DWORD_PTR) + 8, "a 32-bit dwReturn before dwItem");
 
 // ---- mixer ---------------------------------------------------------------------------
 enum : uint32_t {

@@ -41,6 +41,19 @@ int PLT_CloseThread(PltThread thread);
 int PLT_OnPlatformThread();
 // Sleeps the calling thread for real milliseconds.
 void PLT_Sleep(uint32_t ms);
+// The calling thread's id: a number above 0, never reused in the process.
+uint32_t PLT_GetCurrentThreadId();
+
+// ---- waits on the platform's clock ---------------------------------------
+// As PLT_WaitEvents and PLT_Sleep, but the time runs on the platform's
+// clock (PLT_GetTicks): on the fake back end's scripted clock a wait ends
+// once the test has moved the clock past its end.
+uint32_t PLT_WaitEventsOnClock(uint32_t count, const PltEvent* events, uint32_t timeoutMs);
+void PLT_SleepOnClock(uint32_t ms);
+// Marks the calling thread as a worker that lives by the clock: after each
+// move of the scripted clock the fake back end waits (bounded) until such
+// a thread, whose wait fell due, waits again.
+void PLT_MarkClockWorker();
 
 // ---- events ------------------------------------------------------------------
 // An auto-reset event lets one wait through per signal and resets itself

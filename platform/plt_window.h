@@ -90,6 +90,21 @@ int PLT_SetFullscreen(PltWindow window, int on);
 PltLResult PLT_SendMessage(PltWindow window, uint32_t message, PltWParam wParam, PltLParam lParam);
 // Queues a message; safe from any thread. Returns 1 when queued.
 int PLT_PostMessage(PltWindow window, uint32_t message, PltWParam wParam, PltLParam lParam);
+// As PLT_PostMessage, but only to a window that exists: 0 for a null
+// pointer or anything else. Safe from any thread.
+int PLT_PostWindowMessage(PltWindow window, uint32_t message, PltWParam wParam, PltLParam lParam);
+// Thread messages. The thread that registered the first window class owns
+// the main loop's queue: a message posted to it arrives there with a null
+// window and is dispatched to no procedure. Any other thread has a queue
+// once it asks for one. Thread ids are PLT_GetCurrentThreadId's.
+// Returns 1 when queued, 0 when the thread has no queue.
+int PLT_PostThreadMessage(uint32_t threadId, uint32_t message, PltWParam wParam, PltLParam lParam);
+// Gives the calling thread a queue of its own (the main loop's thread has
+// one already). Returns 1.
+int PLT_CreateThreadQueue();
+// Removes the next message of the calling thread's own queue into out; 0
+// when there is none.
+int PLT_TakeThreadMessage(PltMessage* out);
 // Queues the quit message with the exit code; the loop sees it after the
 // messages already waiting.
 void PLT_PostQuitMessage(int exitCode);

@@ -45,6 +45,9 @@ typedef void (*PltMessageObserver)(PltWindow window, uint32_t message, PltWParam
 void plt_SetMessageObserver(PltMessageObserver observer);
 // Watcher of every posted message (the quit message included).
 void plt_SetPostObserver(PltMessageObserver observer);
+// Watcher of every message posted to a thread that has a queue.
+typedef void (*PltThreadPostObserver)(uint32_t threadId, uint32_t message, PltWParam wParam, PltLParam lParam);
+void plt_SetThreadPostObserver(PltThreadPostObserver observer);
 // SIGINT or SIGTERM arrived and the main loop has not taken it yet (a loop
 // that runs inside the event pump, like the menu's, leaves on it).
 bool plt_TerminatePending();

@@ -3,10 +3,12 @@
 // as a direct call, and the wait that the main loop idles in.
 #include "platform/common/plt_host.h"
 #include "platform/plt_clock.h"
+#include "platform/plt_thread.h"
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +34,12 @@ std::vector<TimerEntry> s_Timers;
 // Windows live until the process ends (the game never destroys its own);
 // the table itself is never destroyed either, so they stay reachable.
 std::vector<PltWindowRec*>& s_Windows = *new std::vector<PltWindowRec*>;
+std::mutex& s_WindowsLock = *new std::mutex;  // the table's changes against posts from other threads
+// Queues of threads other than the main loop's, by thread id.
+std::mutex& s_ThreadLock = *new std::mutex;
+auto& s_ThreadQueues = *new std::unordered_map<uint32_t, std::deque<PltMessage>>;
+std::atomic<uint32_t> s_MainThread{0};
+PltThreadPostObserver s_ThreadPostObserver = nullptr;
 PltHost s_Host = {nullptr, nullptr, nullptr, nullptr};
 PltMessageObserver s_Observer = nullptr;
 PltMessageObserver s_PostObserver = nullptr;
@@ -83,6 +91,8 @@ void plt_SetMessageObserver(PltMessageObserver observer) { s_Observer = observer
 
 void plt_SetPostObserver(PltMessageObserver observer) { s_PostObserver = observer; }
 
+void plt_SetThreadPostObserver(PltThreadPostObserver observer) { s_ThreadPostObserver = observer; }
+
 void plt_WakeHost() {
   if (s_Host.wake) s_Host.wake();
 }
@@ -94,6 +104,7 @@ void plt_ResetQueue() {
   }
   s_Timers.clear();
   s_Classes.clear();
+  std::lock_guard<std::mutex> g(s_WindowsLock);
   for (PltWindowRec* w : s_Windows) delete w;
   s_Windows.clear();
 }
@@ -110,6 +121,8 @@ int plt_RegisterClass(const char* className, PltWindowProc proc) {
     if (c.name == className) return 0;  // already registered
   }
   s_Classes.push_back(ClassEntry{className, proc});
+  uint32_t none = 0;
+  s_MainThread.compare_exchange_strong(none, PLT_GetCurrentThreadId());
   return (int)s_Classes.size();
 }
 
@@ -127,6 +140,7 @@ PltWindowRec* plt_NewWindow(const char* className, const char* caption, int x, i
   PltWindowProc proc = plt_FindClassProc(className);
   if (!proc) return nullptr;
   PltWindowRec* rec = new PltWindowRec{className, caption ? caption : "", proc, x, y, w, h, 0, nullptr};
+  std::lock_guard<std::mutex> g(s_WindowsLock);
   s_Windows.push_back(rec);
   return rec;
 }
@@ -140,7 +154,10 @@ void plt_AnnounceWindow(PltWindowRec* window) {
   PLT_SendMessage(window, PLT_WM_CREATE, 0, 0);
 }
 
-PltWindowRec* plt_MainWindow() { return s_Windows.empty() ? nullptr : s_Windows.front(); }
+PltWindowRec* plt_MainWindow() {
+  std::lock_guard<std::mutex> g(s_WindowsLock);
+  return s_Windows.empty() ? nullptr : s_Windows.front();
+}
 
 void PLT_GetClientSize(PltWindow window, int* width, int* height) {
   int w = window ? window->clientWidth : 0, h = window ? window->clientHeight : 0;
@@ -161,6 +178,53 @@ int PLT_PostMessage(PltWindow window, uint32_t message, PltWParam wParam, PltLPa
     s_Posted.push_back(PltMessage{window, message, wParam, lParam});
   }
   plt_WakeHost();
+  return 1;
+}
+
+int PLT_PostWindowMessage(PltWindow window, uint32_t message, PltWParam wParam, PltLParam lParam) {
+  {
+    std::lock_guard<std::mutex> g(s_WindowsLock);
+    if (!window || std::find(s_Windows.begin(), s_Windows.end(), window) == s_Windows.end()) return 0;
+  }
+  return PLT_PostMessage(window, message, wParam, lParam);
+}
+
+int PLT_PostThreadMessage(uint32_t threadId, uint32_t message, PltWParam wParam, PltLParam lParam) {
+  if (threadId == 0) return 0;
+  bool queued = false;
+  if (threadId == s_MainThread.load()) {
+    {
+      std::lock_guard<std::mutex> g(s_Lock);
+      s_Posted.push_back(PltMessage{nullptr, message, wParam, lParam});
+    }
+    plt_WakeHost();
+    queued = true;
+  } else {
+    std::lock_guard<std::mutex> g(s_ThreadLock);
+    auto it = s_ThreadQueues.find(threadId);
+    if (it != s_ThreadQueues.end()) {
+      it->second.push_back(PltMessage{nullptr, message, wParam, lParam});
+      queued = true;
+    }
+  }
+  if (queued && s_ThreadPostObserver) s_ThreadPostObserver(threadId, message, wParam, lParam);
+  return queued ? 1 : 0;
+}
+
+int PLT_CreateThreadQueue() {
+  const uint32_t self = PLT_GetCurrentThreadId();
+  if (self == s_MainThread.load()) return 1;
+  std::lock_guard<std::mutex> g(s_ThreadLock);
+  s_ThreadQueues[self];
+  return 1;
+}
+
+int PLT_TakeThreadMessage(PltMessage* out) {
+  std::lock_guard<std::mutex> g(s_ThreadLock);
+  auto it = s_ThreadQueues.find(PLT_GetCurrentThreadId());
+  if (it == s_ThreadQueues.end() || it->second.empty()) return 0;
+  if (out) *out = it->second.front();
+  it->second.pop_front();
   return 1;
 }
 

@@ -2,6 +2,7 @@
 // variable: the sound code has a handful of events, and one lock makes a
 // wait on several of them a plain predicate wait.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -22,6 +23,9 @@ struct ThreadState {
   bool waiting = false;
   uint64_t waitEntries = 0;  // waits begun so far
   std::vector<uint64_t> waitIds;
+  bool clockWait = false;     // the current wait ends on the platform's clock
+  uint32_t clockDeadline = 0;  // its end (clock reading)
+  bool clockWorker = false;
 };
 
 struct EventRec {
@@ -46,8 +50,24 @@ auto& s_Events = *new std::unordered_map<uint64_t, std::shared_ptr<EventRec>>;
 auto& s_Threads = *new std::unordered_map<uint64_t, std::shared_ptr<ThreadRec>>;
 auto& s_Live = *new std::vector<std::shared_ptr<ThreadState>>;  // started, not ended
 uint64_t s_NextId = 1;
+auto& s_ClockWorkers = *new std::vector<std::shared_ptr<ThreadState>>;
+// Set during static initialisation (constant-initialised atomics).
+std::atomic<bool (*)()> s_Scripted{nullptr};
+std::atomic<uint32_t (*)()> s_Ticks{nullptr};
+std::atomic<uint32_t> s_NextThreadId{1};
 
 thread_local std::shared_ptr<ThreadState> t_State;
+thread_local uint32_t t_ThreadId = 0;
+
+bool plt_ScriptedClock() {
+  bool (*scripted)() = s_Scripted.load();
+  return scripted && s_Ticks.load() && scripted();
+}
+uint32_t plt_Ticks() {
+  uint32_t (*ticks)() = s_Ticks.load();
+  return ticks ? ticks() : 0;
+}
+int32_t plt_TickDiff(uint32_t a, uint32_t b) { return (int32_t)(a - b); }
 
 ThreadState& plt_Self() {
   if (!t_State) t_State = std::make_shared<ThreadState>();
@@ -190,8 +210,12 @@ int PLT_CloseEvent(PltEvent event) {
 
 uint32_t PLT_WaitEvent(PltEvent event, uint32_t timeoutMs) { return PLT_WaitEvents(1, &event, timeoutMs); }
 
-uint32_t PLT_WaitEvents(uint32_t count, const PltEvent* events, uint32_t timeoutMs) {
-  if (count == 0 || count > PLT_MAXIMUM_WAIT_OBJECTS || !events) return PLT_WAIT_FAILED;
+namespace {
+
+// A wait on events (count may be 0 for a sleep on the clock). On the
+// scripted clock its timeout is a clock reading, reached only as the
+// clock is moved; otherwise real time.
+uint32_t plt_Wait(uint32_t count, const PltEvent* events, uint32_t timeoutMs, bool onClock) {
   std::unique_lock<std::mutex> g(s_Lock);
   std::vector<std::shared_ptr<EventRec>> recs(count);
   std::vector<uint64_t> ids(count);
@@ -201,20 +225,25 @@ uint32_t PLT_WaitEvents(uint32_t count, const PltEvent* events, uint32_t timeout
     if (!recs[i]) return PLT_WAIT_FAILED;
   }
   ThreadState& self = plt_Self();
+  const bool clock = onClock && timeoutMs != PLT_INFINITE && plt_ScriptedClock();
   self.waiting = true;
   self.waitEntries++;
   self.waitIds = ids;
+  self.clockWait = clock;
+  self.clockDeadline = clock ? plt_Ticks() + timeoutMs : 0;
   s_Cond.notify_all();
   uint32_t hit = PLT_WAIT_TIMEOUT;
+  bool due = false;
   auto ready = [&] {
     for (uint32_t i = 0; i < count; ++i)
       if (recs[i]->signalled) {
         hit = i;
         return true;
       }
-    return false;
+    if (clock && plt_TickDiff(plt_Ticks(), self.clockDeadline) >= 0) due = true;
+    return due;
   };
-  if (timeoutMs == PLT_INFINITE)
+  if (timeoutMs == PLT_INFINITE || clock)
     s_Cond.wait(g, ready);
   else
     s_Cond.wait_until(g, plt_Deadline(timeoutMs), ready);
@@ -226,9 +255,86 @@ uint32_t PLT_WaitEvents(uint32_t count, const PltEvent* events, uint32_t timeout
     ev.takerEntries = self.waitEntries;
   }
   self.waiting = false;
+  self.clockWait = false;
   self.waitIds.clear();
   s_Cond.notify_all();
   return hit == PLT_WAIT_TIMEOUT ? PLT_WAIT_TIMEOUT : PLT_WAIT_OBJECT_0 + hit;
+}
+
+}  // namespace
+
+uint32_t PLT_WaitEvents(uint32_t count, const PltEvent* events, uint32_t timeoutMs) {
+  if (count == 0 || count > PLT_MAXIMUM_WAIT_OBJECTS || !events) return PLT_WAIT_FAILED;
+  return plt_Wait(count, events, timeoutMs, false);
+}
+
+uint32_t PLT_WaitEventsOnClock(uint32_t count, const PltEvent* events, uint32_t timeoutMs) {
+  if (count == 0 || count > PLT_MAXIMUM_WAIT_OBJECTS || !events) return PLT_WAIT_FAILED;
+  return plt_Wait(count, events, timeoutMs, true);
+}
+
+void PLT_SleepOnClock(uint32_t ms) {
+  if (!plt_ScriptedClock()) {
+    PLT_Sleep(ms);
+    return;
+  }
+  plt_Wait(0, nullptr, ms, true);
+}
+
+uint32_t PLT_GetCurrentThreadId() {
+  if (!t_ThreadId) t_ThreadId = s_NextThreadId.fetch_add(1);
+  return t_ThreadId;
+}
+
+void PLT_MarkClockWorker() {
+  std::lock_guard<std::mutex> g(s_Lock);
+  ThreadState& self = plt_Self();
+  if (self.clockWorker) return;
+  self.clockWorker = true;
+  s_ClockWorkers.push_back(t_State);
+}
+
+void plt_SetScriptedClock(bool (*scripted)(), uint32_t (*ticks)()) {
+  s_Ticks.store(ticks);
+  s_Scripted.store(scripted);
+}
+
+void plt_ClockMoved(uint32_t boundMs) {
+  std::unique_lock<std::mutex> g(s_Lock);
+  s_Cond.notify_all();
+  // Ended workers are forgotten; the others are waited for.
+  s_ClockWorkers.erase(std::remove_if(s_ClockWorkers.begin(), s_ClockWorkers.end(),
+                                      [](const std::shared_ptr<ThreadState>& t) { return t->ended; }),
+                       s_ClockWorkers.end());
+  struct Watch {
+    std::shared_ptr<ThreadState> t;
+    uint64_t entries;
+    bool fellDue;
+  };
+  std::vector<Watch> watch;
+  const uint32_t now = plt_Ticks();
+  for (const std::shared_ptr<ThreadState>& t : s_ClockWorkers) {
+    if (t == t_State) continue;
+    // A wait that will end: its time has come, or one of its events is
+    // signalled and the thread has not run since.
+    bool fellDue = t->waiting && t->clockWait && plt_TickDiff(now, t->clockDeadline) >= 0;
+    if (t->waiting && !fellDue)
+      for (uint64_t id : t->waitIds) {
+        std::shared_ptr<EventRec> ev = plt_FindEvent(id);
+        if (ev && ev->signalled) fellDue = true;
+      }
+    if (fellDue || !t->waiting) watch.push_back(Watch{t, t->waitEntries, fellDue});
+  }
+  if (watch.empty()) return;
+  auto settled = [&] {
+    for (const Watch& w : watch) {
+      if (w.t->ended) continue;
+      if (!w.t->waiting) return false;
+      if (w.fellDue && w.t->waitEntries == w.entries) return false;
+    }
+    return true;
+  };
+  s_Cond.wait_until(g, plt_Deadline(boundMs), settled);
 }
 
 uint64_t plt_EventTakes(PltEvent event) {

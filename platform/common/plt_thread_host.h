@@ -14,3 +14,13 @@ uint64_t plt_EventTakes(PltEvent event);
 // thread could take it (none runs outside a wait, none waits on it); or
 // after boundMs of real time.
 void plt_SettleEvent(PltEvent event, uint64_t takesBefore, uint32_t boundMs);
+
+// The fake back end's scripted clock and its reading: while scripted
+// answers true, waits on the clock end only as plt_ClockMoved reports
+// moves (null, the default: the clock is real time).
+void plt_SetScriptedClock(bool (*scripted)(), uint32_t (*ticks)());
+// After a move of the scripted clock: wakes the waits on the clock, then
+// waits up to boundMs of real time until every clock worker that was in a
+// wait which fell due waits again (or has ended), and every clock worker
+// that was running waits.
+void plt_ClockMoved(uint32_t boundMs);

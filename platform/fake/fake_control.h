@@ -10,6 +10,9 @@
 #include "platform/plt_window.h"
 
 // ---- clock ----------------------------------------------------------------
+// Each move wakes the waits on the clock (plt_thread.h) that fall due and
+// returns once the clock workers among their threads wait again (at most
+// 2 s of real time).
 void FakeSetTime(uint32_t ms);
 void FakeAdvanceTime(uint32_t ms);
 uint32_t FakeTime();
@@ -78,6 +81,21 @@ struct FakeMessage {
 };
 // Every message handed to a window procedure (sent or dispatched).
 const std::vector<FakeMessage>& FakeMessages();
+// Every post, with the clock when it was made (the first 65536 kept): to
+// a window (or with a null window to the main loop's queue), thread 0; or
+// to a thread's own queue (PLT_PostThreadMessage), window null. A post to
+// the main loop's thread through PLT_PostThreadMessage is recorded once,
+// with its thread.
+struct FakePost {
+  uint32_t at;
+  PltWindow window;
+  uint32_t thread;
+  uint32_t message;
+  PltWParam wParam;
+  PltLParam lParam;
+};
+std::vector<FakePost> FakePosts();
+void FakeClearPosts();
 // The quit message has been queued (by PLT_PostQuitMessage).
 bool FakeQuitPosted();
 // The window created by the game, or null.

@@ -2,6 +2,7 @@
 // screen, the desktop and processor the tests choose, and the records of
 // what the game did.
 #include "platform/common/plt_host.h"
+#include "platform/common/plt_thread_host.h"
 #include "platform/fake/fake_control.h"
 #include "platform/plt_clock.h"
 #include "platform/plt_cpu.h"
@@ -54,7 +55,12 @@ namespace {
 
 void fake_NoteClockMove() {
   if (fake_ClockMoved) fake_ClockMoved();
+  // Waits on the clock that fell due end now; their threads are waited
+  // for until they wait again, so what they post carries this time.
+  plt_ClockMoved(2000);
 }
+
+bool fake_Scripted() { return !s_RealClock; }
 
 void fake_RunDueActions() {
   for (;;) {
@@ -104,16 +110,30 @@ void fake_Observe(PltWindow window, uint32_t message, PltWParam wParam, PltLPara
 }
 
 std::mutex s_PostLock;
+std::vector<FakePost> s_Posts;  // the first 65536
+const size_t kMaxPosts = 65536;
 
-void fake_ObservePost(PltWindow, uint32_t message, PltWParam, PltLParam) {
+void fake_RecordPost(const FakePost& p) {
+  if (s_Posts.size() < kMaxPosts) s_Posts.push_back(p);
+}
+
+void fake_ObservePost(PltWindow window, uint32_t message, PltWParam wParam, PltLParam lParam) {
   std::lock_guard<std::mutex> g(s_PostLock);
   if (message == PLT_WM_QUIT) s_QuitPosted = true;
+  fake_RecordPost(FakePost{fake_Ticks(), window, 0, message, wParam, lParam});
+}
+
+void fake_ObserveThreadPost(uint32_t thread, uint32_t message, PltWParam wParam, PltLParam lParam) {
+  std::lock_guard<std::mutex> g(s_PostLock);
+  fake_RecordPost(FakePost{fake_Ticks(), nullptr, thread, message, wParam, lParam});
 }
 
 void fake_Install() {
   plt_SetHost(PltHost{fake_Pump, fake_Wait, fake_Wake, fake_Ticks});
   plt_SetMessageObserver(fake_Observe);
   plt_SetPostObserver(fake_ObservePost);
+  plt_SetThreadPostObserver(fake_ObserveThreadPost);
+  plt_SetScriptedClock(fake_Scripted, fake_Ticks);
 }
 
 // Tests may post before any class is registered: install the host at load.
@@ -165,6 +185,16 @@ bool FakeQuitPosted() {
   return s_QuitPosted;
 }
 PltWindow FakeMainWindow() { return plt_MainWindow(); }
+
+std::vector<FakePost> FakePosts() {
+  std::lock_guard<std::mutex> g(s_PostLock);
+  return s_Posts;
+}
+
+void FakeClearPosts() {
+  std::lock_guard<std::mutex> g(s_PostLock);
+  s_Posts.clear();
+}
 void FakeFailWindowCreation(bool on) { s_FailWindows = on; }
 
 void PLT_CpuId1(uint32_t regs[4]) {
