@@ -54,9 +54,14 @@ void WasStream::Loop() {
   uint32_t target = (uint32_t)((uint64_t)targetMs * rate / 1000);
   if (target > bufferFrames) target = bufferFrames;
   const uint32_t wait = periodMs < 10 ? periodMs : 10;
-  if (PLT_AudioStart(client) < 0) {
-    engine->running_.store(0, std::memory_order_relaxed);
-    return;
+  // A pause that came before this thread ran leaves the client stopped
+  // (Resume starts it); a Resume that came first has started it already.
+  if (!engine->paused_.load(std::memory_order_relaxed)) {
+    const HRESULT hr = PLT_AudioStart(client);
+    if (hr < 0 && hr != AUDCLNT_E_OUT_OF_ORDER) {
+      engine->running_.store(0, std::memory_order_relaxed);
+      return;
+    }
   }
   while (PLT_WaitEvent(stopEvent, wait) == PLT_WAIT_TIMEOUT) {
     if (stop.load(std::memory_order_relaxed)) break;

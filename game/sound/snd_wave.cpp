@@ -21,8 +21,8 @@ static int64_t SND_FindId(const uint8_t* file, uint32_t size, uint32_t from, con
 
 // The search stays inside the file: without "fmt " or "data" the file is
 // refused; a fmt body longer than 56 bytes gives its first 56, one running
-// past the end is refused; a data size past the end is cut to the bytes
-// that are there.
+// past the end is refused; an extra-byte count past the bytes kept is cut
+// to them; a data size past the end is cut to the bytes that are there.
 static uint8_t* SND_ParseWave(const uint8_t* file, uint32_t size, uint32_t* length, uint8_t* format56) {
   memset(format56, 0, 56);
   if (size < 12 || memcmp(file, "RIFF", 4) != 0 || memcmp(file + 8, "WAVE", 4) != 0) return nullptr;
@@ -31,7 +31,16 @@ static uint8_t* SND_ParseWave(const uint8_t* file, uint32_t size, uint32_t* leng
   uint32_t fmtSize = SND_Le32(file + fmt + 4);
   uint32_t body = (uint32_t)fmt + 8;
   if (fmtSize > size - body) return nullptr;
-  memcpy(format56, file + body, fmtSize > 56 ? 56 : fmtSize);
+  const uint32_t held = fmtSize > 56 ? 56 : fmtSize;
+  memcpy(format56, file + body, held);
+  // The codec reads cbSize extra bytes after the 18-byte record: never more
+  // than the record holds.
+  const uint32_t extra = held > 18 ? held - 18 : 0;
+  const uint32_t cbSize = format56[16] | format56[17] << 8;
+  if (cbSize > extra) {
+    format56[16] = (uint8_t)extra;
+    format56[17] = 0;
+  }
   int64_t data = SND_FindId(file, size, body, "data");
   if (data < 0) return nullptr;
   uint32_t start = (uint32_t)data + 8;

@@ -185,6 +185,10 @@ TEST_F(CdCommands, Rows) {
   ASSERT_EQ(SetFormat(id, MCI_FORMAT_TMSF), 0u);
   ASSERT_EQ(PlayTmsf(id, MCI_FROM | MCI_TO, Tmsf(3, 0, 0, 0), Tmsf(3, 0, 1, 0)), 0u);
   EXPECT_EQ(StatusItem(id, MCI_STATUS_MODE), (uint32_t)MCI_MODE_PLAY);
+  // Paused and resumed before the render thread has run.
+  AudioEngine::Pause();
+  EXPECT_EQ(StatusItem(id, MCI_STATUS_MODE), (uint32_t)MCI_MODE_PAUSE);
+  AudioEngine::Resume();
   Pull(44100 + 4410);
   EXPECT_EQ(StatusItem(id, MCI_STATUS_MODE), (uint32_t)MCI_MODE_STOP);
   EXPECT_EQ(StatusItem(id, MCI_STATUS_CURRENT_TRACK), 3u);

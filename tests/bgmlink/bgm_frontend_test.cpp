@@ -133,6 +133,17 @@ TEST_F(CdFrontEnd, AuxiliaryEntryPoints) {
   EXPECT_EQ(PreferenceLoader::InitializeCalls(), 1) << "started once";
 }
 
+TEST_F(CdFrontEnd, ANameQueryMakesAndOpensTheDevice) {
+  EXPECT_FALSE(DeviceInfo::IsStarted());
+  const MCIDEVICEID id = mciGetDeviceIDA("CDAUDIO");
+  ASSERT_NE(id, 0u);
+  DeviceContext* d = DeviceInfo::GetFirstDevice();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->deviceID, id);
+  EXPECT_EQ(d->isOpen, 1);
+  EXPECT_EQ(mciGetDeviceIDA("cdaudio"), id);
+}
+
 TEST_F(CdFrontEnd, DeviceIdQueries) {
   EXPECT_EQ(mciGetDeviceIDA("other"), 0u);
   const MCIDEVICEID id = mciGetDeviceIDFromElementIDA(7, "CDAUDIO");

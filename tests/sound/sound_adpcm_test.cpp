@@ -121,6 +121,30 @@ TEST_F(SoundTest, AnUnknownCodecAndARefusedSizeQueryShowTheirBoxes) {
   EXPECT_EQ(FakeSoundLiveBuffers(), 1);
 }
 
+// An extra-byte count past the fmt body (or past the 56 bytes kept of it)
+// is cut to the bytes there: the file converts as the honest one does.
+TEST_F(SoundTest, AnExtraByteCountPastTheFmtBodyIsCutToIt) {
+  Start();
+  const std::string honest = ImaFile(WAVE_FORMAT_IMA_ADPCM);
+  const size_t at = honest.find("fmt ") + 8 + 16;
+  FilTest_Write("ueb/honest.wav", honest);
+  PltSoundBuffer want = SND_LoadWaveBuffer("honest.wav", nullptr);
+  ASSERT_NE(want, nullptr);
+  for (uint16_t cb : {3, 38, 39, 0xFFFF}) {
+    SCOPED_TRACE(cb);
+    std::string f = honest;
+    f[at] = (char)(cb & 0xFF);
+    f[at + 1] = (char)(cb >> 8);
+    FilTest_Write("ueb/liar.wav", f);
+    uint32_t length = 0;
+    PltSoundBuffer b = SND_LoadWaveBuffer("liar.wav", &length);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(SoundTest_Bytes(b), SoundTest_Bytes(want));
+    SND_BufferRelease(b);
+  }
+  SND_BufferRelease(want);
+}
+
 TEST_F(SoundTest, AShortAdpcmStreamIsLoadedWholeAndConverted) {
   Start();
   FilTest_Write("ueb/ima.ueb", ImaFile(WAVE_FORMAT_IMA_ADPCM));
