@@ -1,7 +1,7 @@
 // The demo's story on the script machine with the adventure layer as it
 // stands: a new game plays the title movie, chapter 0 and the chapter its
 // choice leads to, reaches an ending (its persistent variable and replay
-// unlock in "Sys.sav") and returns to the title; chapter 2 and each replay
+// unlock in "Sys.sav"), rolls its credits and returns to the title; chapter 2 and each replay
 // run to the title as well. The parts of the layer not built yet finish at
 // once; a reader clicks through the messages and takes the first item of
 // every choice.
@@ -49,7 +49,7 @@ std::vector<std::string> RunToTheTitle(AdvHarness& h) {
         }
         return false;
       },
-      20000, "the title requested");
+      40000, "the title requested");  // the credits of endings A and C take 124 and 223 seconds
   return scripts;
 }
 
@@ -64,6 +64,7 @@ TEST(DemoStory, ANewGameRunsThroughTheFirstChoiceToEndingAAndTheTitle) {
   EXPECT_EQ(SAV_GetSysVar(0), 1);
   for (int v : {1, 2, 4}) EXPECT_EQ(SAV_GetSysVar(v), 0) << v;
   EXPECT_NE(SAV_GetSceneFlag(4), 0);
+  EXPECT_EQ(SAV_GetSysVar(10), 1) << "ending A's credits (kind 10) ran";
   for (int f : {0, 1, 5}) EXPECT_EQ(SAV_GetSceneFlag(f), 0) << f;
   EXPECT_EQ(h.boxes(), std::vector<std::string>{});
 }
@@ -82,6 +83,7 @@ TEST(DemoStory, ChapterTwoRunsToEndingCAndTheTitle) {
   EXPECT_EQ(scripts, std::vector<std::string>{"memo0102.sdt"});
   EXPECT_EQ(SAV_GetSysVar(2), 1);
   EXPECT_NE(SAV_GetSceneFlag(0), 0);
+  EXPECT_EQ(SAV_GetSysVar(11), 1) << "ending C's credits (kind 11) ran";
   EXPECT_EQ(h.boxes(), std::vector<std::string>{});
 }
 
