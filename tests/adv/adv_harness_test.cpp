@@ -149,7 +149,8 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
   EXPECT_EQ(h.subState(AVG_SUB_GAME), 1);
   EXPECT_STREQ(g_ScriptName, "memo9999.sdt");
   // A reader clicking in the middle of the picture and pressing 1 at every
-  // step plays the demo through to its return to the title.
+  // step plays the demo through its ending's credits (124 seconds, which a
+  // first viewing cannot skip) to its return to the title.
   h.cursor(320, 200);
   AdvHarness* reader = &h;
   int turn = 0;
@@ -162,7 +163,7 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
                   }
                   return false;
                 },
-                6000, "the demo returns to the title"),
+                20000, "the demo returns to the title"),
             1);
   EXPECT_EQ(h.traceOf({"AVG_RequestTitle"}).size(), 1u);
   EXPECT_EQ(g_SystemScript.codeArea, nullptr);

@@ -3,6 +3,7 @@
 // calls, the legacy effect forms' own started flags, and indices outside
 // the free pictures and sprites.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +71,35 @@ TEST(PicCommands, PictureLoadByFormatCodeWithItsSprite) {
     darker += dark[i] < plain[i];
   }
   EXPECT_GT(darker, 64 * 48);
+  EXPECT_EQ(h.boxes(), std::vector<std::string>{});
+}
+
+// 208 with a tone-curve file: the toned load with the curve at the given
+// intensity (other formats with the tone level, 128 when left out), the
+// 8-bit form the plain load with the curve.
+TEST(PicCommands, PictureLoadWithACurveTakesTheTonedLoad) {
+  AdvHarness h;
+  Pictures(h);
+  std::string curve(256, '\0');
+  for (int i = 0; i < 256; ++i) curve[i] = (char)(255 - i);
+  h.writeFile("grp/inv.amp", curve);
+  FxTest_Start(h,
+               " PictureLoad 0, 1, \"q24.bmp\", 6, -1, \"inv.amp\", 256\n"
+               " PictureLoad 1, 1, \"q24.bmp\", 6, -1, \"inv.amp\", 256, 64\n"
+               " PictureLoad 2, 0, \"q8.bmp\", 6, 0, \"inv.amp\", 256\n set r1, 1\n");
+  ASSERT_GE(h.runUntil([] { return g_SystemScript.regs[1] == 1; }, 5, "208"), 0);
+  const int n = 64 * 48 * 3;
+  DSP_LoadBmpToned(90, IMG_FMT_F, "q24.bmp", "inv.amp", 256, 128, 128, 128, 0);
+  DSP_LoadBmpToned(91, IMG_FMT_F, "q24.bmp", "inv.amp", 256, 64, 64, 64, 0);
+  DSP_LoadBmp(92, IMG_FMT_F, "q24.bmp", nullptr, 0);
+  DSP_LoadBmp(93, IMG_FMT_B, "q8.bmp", "inv.amp", 256);
+  DSP_LoadBmp(94, IMG_FMT_B, "q8.bmp", nullptr, 0);
+  EXPECT_EQ(memcmp(g_BitmapSlots[59].image24.pixels, g_BitmapSlots[90].image24.pixels, n), 0);
+  EXPECT_EQ(memcmp(g_BitmapSlots[60].image24.pixels, g_BitmapSlots[91].image24.pixels, n), 0);
+  EXPECT_NE(memcmp(g_BitmapSlots[59].image24.pixels, g_BitmapSlots[92].image24.pixels, n), 0) << "the curve took";
+  EXPECT_NE(memcmp(g_BitmapSlots[59].image24.pixels, g_BitmapSlots[60].image24.pixels, n), 0) << "the tone took";
+  EXPECT_EQ(memcmp(g_BitmapSlots[61].image8.palette, g_BitmapSlots[93].image8.palette, 256 * 4), 0);
+  EXPECT_NE(memcmp(g_BitmapSlots[61].image8.palette, g_BitmapSlots[94].image8.palette, 256 * 4), 0);
   EXPECT_EQ(h.boxes(), std::vector<std::string>{});
 }
 
