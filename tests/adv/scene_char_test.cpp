@@ -282,7 +282,9 @@ TEST(SceneChar, SlidesAndMovesEaseOut) {
     EXPECT_EQ(g_Sprites[59].point[0].x, r.xAt8) << r.what;
     EXPECT_EQ(g_Sprites[59].blend, Blend(10, 256)) << r.what;
     h.step(8);
-    if (!r.leaving) EXPECT_EQ(g_Sprites[59].point[0].x, AVG_CharPosX(r.position)) << r.what << ": the end";
+    if (!r.leaving) {
+      EXPECT_EQ(g_Sprites[59].point[0].x, AVG_CharPosX(r.position)) << r.what << ": the end";
+    }
     EXPECT_EQ(AVG_IsCharBusy(1), 0) << r.what;
     EXPECT_EQ(g_CharSlots[0].used, r.leaving ? 0 : 1) << r.what;
   }

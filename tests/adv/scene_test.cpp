@@ -95,7 +95,9 @@ TEST(SceneBg, LoadingByNumberTimeAndKind) {
       EXPECT_EQ(added, (std::vector<std::string>{r.log})) << r.what;
     else
       EXPECT_TRUE(added.empty()) << r.what;
-    if (r.cgGroup >= 0) EXPECT_EQ(SAV_IsCgSeen(r.cgGroup, r.cgIndex), 1) << r.what;
+    if (r.cgGroup >= 0) {
+      EXPECT_EQ(SAV_IsCgSeen(r.cgGroup, r.cgIndex), 1) << r.what;
+    }
   }
 }
 
@@ -166,7 +168,9 @@ TEST(SceneTransition, BlendWordsAtCounterEight) {
     EXPECT_EQ(g_Sprites[2].inUse != 0, r.copies) << r.what;
     h.step(8);
     EXPECT_EQ(g_Sprites[1].blend, r.blend1) << r.what;
-    if (r.zoom1) EXPECT_EQ(g_Sprites[1].zoom, r.zoom1) << r.what;
+    if (r.zoom1) {
+      EXPECT_EQ(g_Sprites[1].zoom, r.zoom1) << r.what;
+    }
     EXPECT_EQ(AVG_IsBgTransition(), 1) << r.what;
     h.step(8);
     EXPECT_EQ(AVG_IsBgTransition(), 0) << r.what;

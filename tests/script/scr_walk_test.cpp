@@ -158,7 +158,9 @@ TEST_F(AllCommands, LengthAndProgramCounter) {
   // The scene commands load pictures this folder does not hold: the only
   // boxes are the picture loader's missing-file ones, and the character
   // layer's range (the walk passes 4).
-  if (ScrTest_BoxCount()) EXPECT_TRUE(ExpectedBox(ScrTest_LastBox())) << ScrTest_LastBox();
+  if (ScrTest_BoxCount()) {
+    EXPECT_TRUE(ExpectedBox(ScrTest_LastBox())) << ScrTest_LastBox();
+  }
 }
 
 TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
@@ -195,7 +197,9 @@ TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
   // The scene commands load pictures this folder does not hold: the only
   // boxes are the picture loader's missing-file ones, and the character
   // layer's range (the walk passes 4).
-  if (ScrTest_BoxCount()) EXPECT_TRUE(ExpectedBox(ScrTest_LastBox())) << ScrTest_LastBox();
+  if (ScrTest_BoxCount()) {
+    EXPECT_TRUE(ExpectedBox(ScrTest_LastBox())) << ScrTest_LastBox();
+  }
 }
 
 }  // namespace
