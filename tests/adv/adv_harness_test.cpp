@@ -154,6 +154,7 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
   h.cursor(320, 200);
   AdvHarness* reader = &h;
   int turn = 0;
+  FakeRecordFrames(false);  // thousands of frames: counted, not kept
   EXPECT_GE(h.runUntil(
                 [reader, &turn] {
                   if (g_MainMode == 1) return true;
@@ -165,6 +166,7 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
                 },
                 20000, "the demo returns to the title"),
             1);
+  FakeRecordFrames(true);
   EXPECT_EQ(h.traceOf({"AVG_RequestTitle"}).size(), 1u);
   EXPECT_EQ(g_SystemScript.codeArea, nullptr);
   EXPECT_EQ(h.sysFile().size(), 643540u) << "written into the harness's folder";

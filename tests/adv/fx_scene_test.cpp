@@ -33,7 +33,14 @@ int32_t SysFileVar(const AdvHarness& h, int i) {
   return v;
 }
 
-TEST(FxScene, TheEndingRollsThroughTheLetterboxAndReturnsToTheTitle) {
+// The credits present thousands of frames: counted, not kept.
+class FxEnding : public ::testing::Test {
+ protected:
+  void SetUp() override { FakeRecordFrames(false); }
+  void TearDown() override { FakeRecordFrames(true); }
+};
+
+TEST_F(FxEnding, RollsThroughTheLetterboxAndReturnsToTheTitle) {
   AdvHarness h;
   FxTest_CreditsPictures(h);
   FxTest_Start(h, kEnding);
@@ -69,7 +76,7 @@ TEST(FxScene, TheEndingRollsThroughTheLetterboxAndReturnsToTheTitle) {
   EXPECT_EQ(h.boxes(), std::vector<std::string>{});
 }
 
-TEST(FxScene, ASecondViewingClickedAwayReachesTheTitle) {
+TEST_F(FxEnding, ASecondViewingClickedAwayReachesTheTitle) {
   AdvHarness h;
   FxTest_CreditsPictures(h);
   FxTest_Start(h, kEnding);

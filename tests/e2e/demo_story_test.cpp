@@ -19,6 +19,7 @@
 #include "game/shell/inp.h"
 #include "game/shell/sys_main.h"
 #include "game/shell/sys_pacer.h"
+#include "platform/fake/fake_control.h"
 #include "tests/e2e/demo_manifest.h"
 #include "tests/support/adv_harness.h"
 
@@ -39,6 +40,7 @@ std::vector<std::string> RunToTheTitle(AdvHarness& h) {
   std::vector<std::string> scripts;
   int turn = 0;
   h.cursor(320, 200);
+  FakeRecordFrames(false);  // the credits alone present thousands of frames: counted, not kept
   h.runUntil(
       [&] {
         if (scripts.empty() || scripts.back() != g_ScriptName) scripts.push_back(g_ScriptName);
@@ -50,6 +52,7 @@ std::vector<std::string> RunToTheTitle(AdvHarness& h) {
         return false;
       },
       40000, "the title requested");  // the credits of endings A and C take 124 and 223 seconds
+  FakeRecordFrames(true);
   return scripts;
 }
 
