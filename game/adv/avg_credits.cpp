@@ -10,6 +10,7 @@
 #include "game/display/dsp.h"
 #include "game/render/render.h"
 #include "game/shell/inp.h"
+#include "game/shell/sys_trace.h"
 #include "bgmlink/bgm_time.h"
 
 extern "C" {
@@ -107,7 +108,7 @@ void avg_CreditsTeardown() {
   for (int slot = AVG_SLOT_CREDITS; slot <= AVG_SLOT_CREDITS_LAST; ++slot) DSP_FreeSlot(slot);
   for (int s = AVG_SPR_CREDITS; s <= AVG_SPR_CREDITS + 3; ++s) DSP_ClearSprite(s);
   g_CreditsState = CreditsState{};
-  AVG_RequestTitle();
+  SYS_TRACED(AVG_RequestTitle());
 }
 
 void AVG_UpdateCredits() {
