@@ -71,6 +71,8 @@ void FakePushBoxAnswer(int answer);
 // Each PLT_DebugOutput call as UTF-8; also echoed to stderr when
 // FAKE_ECHO_LOG=1.
 const std::vector<std::string>& FakeLogLines();
+// Forgets the recorded lines (long benchmarks that log every step).
+void FakeClearLogLines();
 
 // ---- messages ----------------------------------------------------------------
 struct FakeMessage {

@@ -29,6 +29,7 @@ void FakeRecordFrames(bool on) { s_RecordFrames = on; }
 const std::vector<FakeBox>& FakeBoxes() { return s_Boxes; }
 void FakePushBoxAnswer(int answer) { s_Answers.push_back(answer); }
 const std::vector<std::string>& FakeLogLines() { return s_Log; }
+void FakeClearLogLines() { s_Log.clear(); }
 
 PltBlitFn PLT_SetBlitEntry(PltBlitFn entry) {
   PltBlitFn old = s_BlitEntry;
