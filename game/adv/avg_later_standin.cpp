@@ -1,6 +1,6 @@
 // Stand-ins of the layer's later parts until they land: saves (reading one
-// calls the test's scene builder), the scene's visibility, the in-game
-// menu, the save and load screen's record and the idle screen.
+// calls the test's scene builder), the in-game menu and the save and load
+// screen's record.
 #include "game/adv/avg.h"
 #include "game/adv/avg_effect.h"
 #include "game/adv/avg_menu.h"
@@ -14,16 +14,10 @@ void SAV_ReadSave(int slot) {
   if (g_LaterStandIn.sceneBuilder) g_LaterStandIn.sceneBuilder(slot);
 }
 
-void AVG_HideScene() {}
-void AVG_ShowScene() {}
-
 void AVG_OpenGameMenu() {}
 void AVG_UpdateMenuState() {}
 void AVG_ResetGameMenu() {}
 void MNU_ResetSaveLoad() {}
 
-void AVG_IdleStep() {}
-
-// The chip theatre's steps and the opening movie's step of the scene update.
+// The chip theatre's steps of the scene update.
 void AVG_UpdateChipSteps() {}
-void AVG_UpdateOpeningMovie() {}

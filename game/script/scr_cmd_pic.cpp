@@ -4,7 +4,7 @@
 #include "game/adv/avg.h"
 #include "game/adv/avg_credits.h"
 #include "game/adv/avg_effect.h"
-#include "game/adv/avg_overlay.h"
+#include "game/adv/avg_movie.h"
 #include "game/adv/sav.h"
 #include "game/display/dsp.h"
 #include "game/render/render.h"
@@ -19,8 +19,8 @@ namespace {
 enum { kPictures = 20, kSprites = 30 };
 
 int A(int i) { return SCR_Arg(i); }
-int S(int i) { return AVG_SPR_OVERLAY + i; }
-int B(int i) { return AVG_SLOT_OVERLAY + i; }
+int S(int i) { return AVG_OVERLAY_SPRITE + i; }
+int B(int i) { return AVG_OVERLAY_BITMAP + i; }
 
 // An index the free pictures or sprites do not have is logged and refused.
 bool PictureIndex(int i) {

@@ -17,6 +17,7 @@
 #include "game/shell/inp.h"
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
+#include "platform/fake/fake_sound.h"
 #include "tests/support/adv_harness.h"
 #include "tests/support/scr_fixture.h"
 #include "tools/mkbmp/mkbmp_write.h"
@@ -155,6 +156,7 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
   AdvHarness* reader = &h;
   int turn = 0;
   FakeRecordFrames(false);  // thousands of frames: counted, not kept
+  FakeSoundFollowClock(true);  // the title movie runs while its music plays
   EXPECT_GE(h.runUntil(
                 [reader, &turn] {
                   if (g_MainMode == 1) return true;
@@ -167,6 +169,7 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
                 20000, "the demo returns to the title"),
             1);
   FakeRecordFrames(true);
+  FakeSoundFollowClock(false);
   EXPECT_EQ(h.traceOf({"AVG_RequestTitle"}).size(), 1u);
   EXPECT_EQ(g_SystemScript.codeArea, nullptr);
   EXPECT_EQ(h.sysFile().size(), 643540u) << "written into the harness's folder";

@@ -1,7 +1,6 @@
 // The picture and sprite commands on free pictures 0..19 and sprites
-// 0..29 (bitmaps 59 + i, sprites 483 + i), the overlay and movie commands'
-// calls, the legacy effect forms' own started flags, and indices outside
-// the free pictures and sprites.
+// 0..29 (bitmaps 59 + i, sprites 483 + i), the legacy effect forms' own
+// started flags, and indices outside the free pictures and sprites.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
@@ -9,8 +8,7 @@
 #include <vector>
 #include "game/adv/avg.h"
 #include "game/adv/avg_effect.h"
-#include "game/adv/avg_overlay.h"
-#include "game/adv/avg_standin.h"
+#include "game/adv/avg_movie.h"
 #include "game/display/dsp.h"
 #include "game/render/render.h"
 #include "game/script/scr.h"
@@ -131,13 +129,10 @@ TEST(PicCommands, ShowPrimitiveFreeAndFreeAll) {
   ASSERT_GE(h.runUntil([] { return g_SystemScript.regs[2] == 1; }, 5, "211"), 0);
   EXPECT_FALSE(DSP_IsSlotUsed(60));
   EXPECT_FALSE(DSP_IsSpriteUsed(484));
-  g_OverlayStandIn.calls.clear();
   ASSERT_GE(h.runUntil([] { return g_SystemScript.regs[3] == 1; }, 5, "212"), 0);
   for (int slot = 59; slot <= 78; ++slot) EXPECT_FALSE(DSP_IsSlotUsed(slot)) << slot;
   for (int s = 483; s <= 512; ++s) EXPECT_FALSE(DSP_IsSpriteUsed(s)) << s;
-  std::vector<std::string> frees;
-  for (int i = 0; i <= 20; ++i) frees.push_back("FreeOverlayAnime(" + std::to_string(i) + ")");
-  EXPECT_EQ(g_OverlayStandIn.calls, frees) << "overlay 20 too";
+  for (const OverlayRecord& o : g_Overlays) EXPECT_EQ(o.inUse, 0);
 }
 
 TEST(PicCommands, SpriteCommands) {
@@ -185,39 +180,6 @@ TEST(PicCommands, SpriteCommands) {
     EXPECT_EQ(c.point[0].y, 8 + dy);
   }
   g_ChipMode = 0;
-}
-
-TEST(PicCommands, OverlayAndMovieCommandsReachTheirOperations) {
-  struct Row {
-    const char* command;
-    int polls;  // further polls the operation reports running
-    std::vector<std::string> calls;
-  };
-  const Row rows[] = {
-      {" AnimLoad 3, \"ov.ani\", 5, 0, 2\n", 0, {"LoadOverlayAnime(3, 0, ov.ani, 2, 5, 0)"}},
-      {" AnimFree 3\n", 0, {"FreeOverlayAnime(3)"}},
-      {" AnimWait 3\n", 2,
-       {"IsOverlayAnimeDone(3)", "IsOverlayAnimeDone(3)", "IsOverlayAnimeDone(3)", "FreeOverlayAnime(3)"}},
-      {" TitleMovie\n", 2, {"StartTitleMovie()", "UpdateTitleMovie()", "UpdateTitleMovie()", "UpdateTitleMovie()"}},
-      {" MoviePlay 1, 320, 240, 10, \"m.avi\"\n", 0, {"PlayMovie(0, 1, 320, 240, 10, m.avi)"}},
-      {" MovieStop\n", 0, {"StopMovie(0)"}},
-      {" MovieWait\n", 1, {"IsMovieStopped(0)", "IsMovieStopped(0)"}},
-      {" OpeningMovie\n", 0, {"PlayOpeningMovie()"}},
-      {" OpeningMovieWait\n", 0, {"IsOpeningMovieDone()"}},
-  };
-  for (const Row& r : rows) {
-    AdvHarness h;
-    Pictures(h);
-    FxTest_Start(h, std::string(" PictureLoad 3, 1, \"q24.bmp\", 6, -1\n waitframes 1\n") + r.command + " set r1, 1\n");
-    h.step(1);
-    g_OverlayStandIn.calls.clear();
-    g_OverlayStandIn.pollsLeft = r.polls;
-    ASSERT_GE(h.runUntil([] { return g_SystemScript.regs[1] == 1; }, 10, r.command), 0);
-    EXPECT_EQ(g_OverlayStandIn.calls, r.calls) << r.command;
-    bool frees = std::string(r.command).find("AnimFree") != std::string::npos ||
-                 std::string(r.command).find("AnimWait") != std::string::npos;
-    EXPECT_EQ(DSP_IsSpriteUsed(486), !frees) << r.command << ": its sprite cleared with the overlay";
-  }
 }
 
 TEST(PicCommands, LegacyEffectFormsKeepTheirOwnStartedFlags) {

@@ -20,6 +20,7 @@
 #include "game/shell/sys_main.h"
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
+#include "platform/fake/fake_sound.h"
 #include "tests/e2e/demo_manifest.h"
 #include "tests/support/adv_harness.h"
 
@@ -41,6 +42,7 @@ std::vector<std::string> RunToTheTitle(AdvHarness& h) {
   int turn = 0;
   h.cursor(320, 200);
   FakeRecordFrames(false);  // the credits alone present thousands of frames: counted, not kept
+  FakeSoundFollowClock(true);  // the title movie runs while its music plays
   h.runUntil(
       [&] {
         if (scripts.empty() || scripts.back() != g_ScriptName) scripts.push_back(g_ScriptName);
@@ -53,6 +55,7 @@ std::vector<std::string> RunToTheTitle(AdvHarness& h) {
       },
       40000, "the title requested");  // the credits of endings A and C take 124 and 223 seconds
   FakeRecordFrames(true);
+  FakeSoundFollowClock(false);
   return scripts;
 }
 

@@ -94,7 +94,9 @@ TEST_F(AllCommands, TableCoversEveryOpcode) {
 }
 
 bool ExpectedBox(const std::string& box) {
-  return box.rfind("ファイルが開けません", 0) == 0 || box == "キャラクターのレイヤは、-2～2の間に収めてください[4]";
+  // The movie commands open movies this folder does not hold either.
+  return box.rfind("ファイルが開けません", 0) == 0 || box == "キャラクターのレイヤは、-2～2の間に収めてください[4]" ||
+         box == "ファイルのオープン中にディスク エラーが発生しました。";
 }
 
 TEST_F(AllCommands, DecodedLengthOfEveryCommand) {
