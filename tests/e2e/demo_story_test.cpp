@@ -7,62 +7,23 @@
 // every choice.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "game/adv/avg.h"
-#include "game/adv/sav.h"
-#include "game/script/scr.h"
-#include "game/shell/inp.h"
-#include "game/shell/sys_main.h"
-#include "game/shell/sys_pacer.h"
-#include "platform/fake/fake_control.h"
-#include "platform/fake/fake_sound.h"
-#include "tests/e2e/demo_manifest.h"
-#include "tests/support/adv_harness.h"
+#include "tests/e2e/demo_story.h"
 
 namespace {
 
-bool HaveDemoData() { return demo::IsDir(demo::DataDir() + "/sdt") && demo::IsDir(demo::DataDir() + "/fnt"); }
+using demo::RunToTheTitle;
+using demo::UseStoryData;
 
-// The demo's data under a fresh folder of the harness, with a log folder
-// of its own (so that the build's data folder is never written).
-void UseDemoData(AdvHarness& h) {
-  ASSERT_EQ(mkdir(h.path("err").c_str(), 0755), 0);
-  h.linkData(demo::DataDir());
-}
-
-// Steps until the title is requested, noting every script that ran; every
-// other step the reader clicks in the middle of the picture and presses 1.
-std::vector<std::string> RunToTheTitle(AdvHarness& h) {
-  std::vector<std::string> scripts;
-  int turn = 0;
-  h.cursor(320, 200);
-  FakeRecordFrames(false);  // the credits alone present thousands of frames: counted, not kept
-  FakeSoundFollowClock(true);  // the title movie runs while its music plays
-  h.runUntil(
-      [&] {
-        if (scripts.empty() || scripts.back() != g_ScriptName) scripts.push_back(g_ScriptName);
-        if (g_AvgSubState[AVG_SUB_TITLE] != 0) return true;
-        if (++turn % 2 == 0) {  // a press needs the key up in the step before
-          h.click(0);
-          h.press(INP_KEY_0 + 1);
-        }
-        return false;
-      },
-      40000, "the title requested");  // the credits of endings A and C take 124 and 223 seconds
-  FakeRecordFrames(true);
-  FakeSoundFollowClock(false);
-  return scripts;
-}
+bool HaveDemoData() { return demo::HaveStoryData(); }
 
 TEST(DemoStory, ANewGameRunsThroughTheFirstChoiceToEndingAAndTheTitle) {
   if (!HaveDemoData()) GTEST_SKIP() << "no demo data (build the `demo` target)";
   AdvHarness h;
-  UseDemoData(h);
+  UseStoryData(h);
   h.start();
   std::vector<std::string> scripts = RunToTheTitle(h);
   EXPECT_EQ(scripts, (std::vector<std::string>{"memo9999.sdt", "memo0101.sdt"}));
@@ -78,13 +39,8 @@ TEST(DemoStory, ANewGameRunsThroughTheFirstChoiceToEndingAAndTheTitle) {
 TEST(DemoStory, ChapterTwoRunsToEndingCAndTheTitle) {
   if (!HaveDemoData()) GTEST_SKIP() << "no demo data (build the `demo` target)";
   AdvHarness h;
-  UseDemoData(h);
-  h.start(false);
-  SCR_SetSystemScriptOn(1);
-  ASSERT_EQ(SCR_LoadScript("memo0102.sdt", &g_SystemScript), 1);
-  SCR_StartBlock(&g_SystemScript, 0);
-  SAV_SetTextBlock(102);  // as the chain to "memo0102.sdt" sets it
-  g_MainMode = 3;
+  UseStoryData(h);
+  demo::StartChapter(h, 102);
   std::vector<std::string> scripts = RunToTheTitle(h);
   EXPECT_EQ(scripts, std::vector<std::string>{"memo0102.sdt"});
   EXPECT_EQ(SAV_GetSysVar(2), 1);
@@ -100,7 +56,7 @@ TEST_P(DemoReplay, RunsToTheTitle) {
   if (!HaveDemoData()) GTEST_SKIP() << "no demo data (build the `demo` target)";
   const int scene = GetParam();
   AdvHarness h;
-  UseDemoData(h);
+  UseStoryData(h);
   h.start(false);
   SCR_SetSystemScriptOn(1);
   SCR_StartReplayScript(scene);
