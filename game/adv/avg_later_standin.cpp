@@ -1,23 +1,6 @@
-// Stand-ins of the layer's later parts until they land: saves (reading one
-// calls the test's scene builder), the in-game menu and the save and load
-// screen's record.
-#include "game/adv/avg.h"
+// Stand-ins of the layer's later parts until they land: the chip theatre's
+// steps of the scene update.
 #include "game/adv/avg_effect.h"
-#include "game/adv/avg_menu.h"
-#include "game/adv/avg_standin.h"
-#include "game/adv/sav.h"
-#include "game/shell/cfg.h"
-
-AvgLaterStandIn g_LaterStandIn;
-
-void SAV_ReadSave(int slot) {
-  if (g_LaterStandIn.sceneBuilder) g_LaterStandIn.sceneBuilder(slot);
-}
-
-void AVG_OpenGameMenu() {}
-void AVG_UpdateMenuState() {}
-void AVG_ResetGameMenu() {}
-void MNU_ResetSaveLoad() {}
 
 // The chip theatre's steps of the scene update.
 void AVG_UpdateChipSteps() {}

@@ -161,7 +161,9 @@ TEST_F(Credits, DefaultTimelineSlidesAndCrossFades) {
     } else {
       EXPECT_EQ(g_Sprites[515].slot, r.under) << r.e;
       EXPECT_EQ(g_Sprites[515].point[0].x, 320);
-      if (r.underGrey >= 0) EXPECT_EQ(Grey(515), r.underGrey) << r.e;
+      if (r.underGrey >= 0) {
+        EXPECT_EQ(Grey(515), r.underGrey) << r.e;
+      }
     }
     if (r.over < 0) {
       EXPECT_FALSE(DSP_IsSpriteUsed(516)) << r.e;
@@ -172,7 +174,9 @@ TEST_F(Credits, DefaultTimelineSlidesAndCrossFades) {
     int64_t y = 540 - (1200 + 60) * r.e / T;
     EXPECT_EQ(g_Sprites[513].point[0].y, (int)y) << r.e;
     EXPECT_EQ(g_Sprites[513].layer, 4);
-    if (y > 0) EXPECT_EQ(Grey(514), (int)std::min<int64_t>(r.e / 200, 15)) << r.e;
+    if (y > 0) {
+      EXPECT_EQ(Grey(514), (int)std::min<int64_t>(r.e / 200, 15)) << r.e;
+    }
   }
   // The end of the first phase: the roll at its foot, bitmap 88 on the right.
   At(T);

@@ -77,7 +77,9 @@ TEST(FxBadInput, ATallRollClimbsSmoothly) {
     int y = g_Sprites[513].point[0].y;
     int64_t want = 416 - (int64_t)12000 * e / 212000;
     // Sprite positions are 16-bit: compare where they hold it.
-    if (want >= -32768) EXPECT_EQ(y, (int)want) << e;
+    if (want >= -32768) {
+      EXPECT_EQ(y, (int)want) << e;
+    }
     EXPECT_LE(y, last) << "never jumps back" << e;
     last = y;
   }

@@ -131,7 +131,9 @@ TEST_F(FxWave, BlendWordAsTheAmplitudeEases) {
       AVG_UpdateBgWave();
       int amp = k <= 60 ? 40 * k / 60 : 40;
       EXPECT_EQ(g_BgWave.amplitude, amp) << k;
-      if (k == 1 || k == 30 || k == 60) EXPECT_EQ(g_Sprites[1].blend, WaveWord(level ? 18 : 17, amp, k - 1)) << k;
+      if (k == 1 || k == 30 || k == 60) {
+        EXPECT_EQ(g_Sprites[1].blend, WaveWord(level ? 18 : 17, amp, k - 1)) << k;
+      }
     }
     EXPECT_EQ(AVG_IsBgWaveDone(), 1);
   }
