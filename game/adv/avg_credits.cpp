@@ -34,6 +34,13 @@ void avg_FlatRect(int s, int layer, int x, int y, int w, int h, int grey) {
 
 void avg_ShowBitmap(int s, int slot, int layer, int key) { DSP_SetBmpSprite(s, slot, layer, 1, key); }
 
+void avg_ClimbRoll(int s, int slot, int key, int64_t E, int64_t T) {
+  const int64_t h = avg_SlotHeight(slot);
+  avg_ShowBitmap(s, slot, 1, key);
+  DSP_SetSpritePos(s, 0, (int)(416 - h * E / T));
+  DSP_SetSpriteClip(s, 0, 64, 640, 352);
+}
+
 namespace {
 
 struct Offsets {

@@ -14,6 +14,10 @@ inline int64_t avg_Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo
 int avg_SlotHeight(int slot);
 void avg_FlatRect(int s, int layer, int x, int y, int w, int h, int grey);
 void avg_ShowBitmap(int s, int slot, int layer, int key);
+// The roll in slot on sprite s, on layer 1, climbing through the letterbox
+// (rows 64..416): its top at the window's foot at E = 0, its foot there at
+// E = T.
+void avg_ClimbRoll(int s, int slot, int key, int64_t E, int64_t T);
 
 // The timelines' steps; each ends in its teardown phase by itself.
 void avg_CreditsRollStep();    // kinds 10 and 11

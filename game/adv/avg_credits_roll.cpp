@@ -34,11 +34,7 @@ void avg_CreditsRollStep() {
         c.phase = 3;
         continue;
       }
-      int64_t E = avg_Span(c.end[0], (int32_t)now);
-      int64_t h = avg_SlotHeight(AVG_SLOT_CREDITS);
-      avg_ShowBitmap(roll, AVG_SLOT_CREDITS, 1, -1);
-      DSP_SetSpritePos(roll, 0, (int)(416 - h * E / T));
-      DSP_SetSpriteClip(roll, 0, 64, 640, 352);
+      avg_ClimbRoll(roll, AVG_SLOT_CREDITS, -1, avg_Span(c.end[0], (int32_t)now), T);
       return;
     }
     case 3: {

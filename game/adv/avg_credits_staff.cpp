@@ -128,10 +128,7 @@ void avg_CreditsStaffStep() {
       }
       int64_t E = avg_Span(c.end[0], (int32_t)now);
       avg_FlatRect(kAnim, 0, 0, 64, 640, 352, (int)avg_Clamp(E * 15 / 1000, 0, 15));
-      int64_t h = avg_SlotHeight(99);
-      avg_ShowBitmap(kTop, 99, 1, 0);
-      DSP_SetSpritePos(kTop, 0, (int)(416 - h * E / T));
-      DSP_SetSpriteClip(kTop, 0, 64, 640, 352);
+      avg_ClimbRoll(kTop, 99, 0, E, T);
       return;
     }
     case 3: {

@@ -9,6 +9,7 @@
 #include "game/adv/avg.h"
 #include "game/adv/avg_effect.h"
 #include "game/adv/avg_scene_state.h"
+#include "game/adv/sav_game.h"
 #include "game/adv/sav_snapshot.h"
 #include "game/display/dsp.h"
 #include "game/adv/avg_scene.h"
@@ -278,6 +279,31 @@ TEST(FxSnapshot, EffectFieldsAndTheirRestore) {
   snap.particleCount = -5;
   AVG_RestoreEffectState(&snap);
   EXPECT_EQ(g_Rain.count, 0);
+}
+
+// A saved game's scene: the record's bytes carry the rain and the wave, and
+// its load starts them again (the wave at its amplitude at once).
+TEST(FxSnapshot, ASavedSceneRestartsTheRainAndTheWave) {
+  AdvHarness h;
+  FxTest_Start(h, "");
+  AVG_StartRain(0, 10, 100, 50);
+  AVG_SetRainWind(-30);
+  AVG_StartBgWave(40, 60);
+  SceneSnapshot saved;
+  AVG_SaveSceneState(&saved);
+  std::vector<uint8_t> bytes(SAV_SNAPSHOT_BYTES, 0);
+  SAV_PutSnapshot(&saved, bytes.data());
+  AVG_ResetEffects();
+  SceneSnapshot loaded;
+  SAV_GetSnapshot(&loaded, bytes.data());
+  AVG_LoadSceneState(loaded, 1);
+  EXPECT_EQ(g_Rain.on, 1);
+  EXPECT_EQ(g_Rain.mode, 0);
+  EXPECT_EQ(g_Rain.targetWind, -30);
+  EXPECT_EQ(g_Rain.targetSpeed, 100);
+  EXPECT_EQ(g_Rain.targetCount, 50);
+  EXPECT_EQ(g_BgWave.on, 1);
+  EXPECT_EQ(g_BgWave.amplitude, 40);
 }
 
 }  // namespace
