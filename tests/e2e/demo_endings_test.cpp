@@ -177,7 +177,7 @@ TEST(DemoEndings, BRollsTheStaffCreditsOverItsMusicAndReturnsToTheTitle) {
   AdvHarness h;
   demo::UseStoryData(h);
   demo::StartChapter(h, 101);
-  g_Settings.sound = 1;  // the music streamed (the game's CD audio is not heard on the fake output yet)
+  g_Settings.sound = 1;  // the music on the sound stream, mixed into the fake output
   // Mid-way through the staff pictures, the closing roll, its fade and the
   // last picture.
   CreditsWatch w({60000, 150000, 300000, 382000, 392000}, 385000);
@@ -235,7 +235,7 @@ TEST(DemoEndings, DBurstsThenRollsTheDefaultCreditsAndReturnsToTheTitle) {
   AdvHarness h;
   demo::UseStoryData(h);
   demo::StartChapter(h, 102);
-  g_Settings.sound = 1;  // the music streamed (the game's CD audio is not heard on the fake output yet)
+  g_Settings.sound = 1;  // the music on the sound stream, mixed into the fake output
   // Three of the right half's pictures (the first, in its cross-fade, the
   // sixth), then the closing fade.
   CreditsWatch w({15000, 40000, 220000, 382000}, 375000);
