@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/adv/avg.h"
+#include "game/adv/avg_credits.h"
 #include "game/adv/avg_menu.h"
 #include "game/adv/avg_msg_data.h"
 #include "game/adv/mnu.h"
@@ -137,7 +138,19 @@ bool Player::ReadToChoice(int bound) {
 }
 
 bool Player::ReadToTitle(int bound) {
-  return Read([] { return g_MainMode == 1; }, bound, "the title") >= 0;
+  if (Read([] { return g_MainMode == 1 || g_CreditsState.active; }, bound, "the title or the credits") < 0) return false;
+  if (g_MainMode == 1) return true;
+  // The credits run minutes on the clock: stepped with the renders of nine
+  // slots in ten dropped (the clock kept 160 ms ahead of the pacer's slot,
+  // as when the game is behind), to their teardown and the title.
+  creditsKinds.push_back(g_CreditsState.kind);
+  for (int i = 0; i < 60000; ++i) {
+    if (g_MainMode == 1 && !g_CreditsState.active) return true;
+    FakeSetTime(g_NextTick + 161);
+    SYS_IdleFrame();
+  }
+  ADD_FAILURE() << "the credits of kind " << g_CreditsState.kind << " did not end\n" << h.state();
+  return false;
 }
 
 bool Player::OpenGameMenu() {
@@ -176,13 +189,13 @@ bool Player::LoadSlot(int slot, bool fromTitle) {
                     600, "the loaded game") >= 0;
 }
 
-bool Player::SettingsFaces(bool fromTitle) {
+bool Player::SettingsFaces(bool fromTitle, const std::vector<int>& faces) {
   if (fromTitle)
     ClickTitleButton(2);
   else if (!play::ClickArea(h, 1, 2))
     return false;
   if (h.runUntil([] { return g_Config.open && g_Config.state == 3; }, 240, "the settings screen") < 0) return false;
-  for (int face = 0; face < 3; ++face) {
+  for (int face : faces) {
     if (!play::ClickArea(h, g_Config.group, 4 * 8 + face)) return false;
     EXPECT_EQ(g_Settings.msg_font, face);
     h.step(15);

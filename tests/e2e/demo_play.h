@@ -72,7 +72,8 @@ class Player {
   bool ReadToText(int scenario, int n, bool page = false);
   // Reads on until a choice takes input.
   bool ReadToChoice(int bound = 12000);
-  // Reads on until the title runs again.
+  // Reads on until the title runs again (through the credits, when the
+  // ending has them: their kinds go to creditsKinds).
   bool ReadToTitle(int bound = 20000);
 
   // ---- the in-game menu and the screens ----
@@ -88,8 +89,9 @@ class Player {
   // runs.
   bool LoadSlot(int slot, bool fromTitle);
   // The settings screen (from the title's button, or from the open in-game
-  // menu): the faces 0, 1 and 2 chosen in turn, then back.
-  bool SettingsFaces(bool fromTitle);
+  // menu): the faces chosen in turn (the screen has cells for 0 to 2), then
+  // back.
+  bool SettingsFaces(bool fromTitle, const std::vector<int>& faces = {0, 1, 2});
 
   // ---- sound ----
   // The held notes among pitches heard in the coming steps.
@@ -97,6 +99,7 @@ class Player {
   // The held notes among pitches heard from the clock reading from to now
   // (each sound's note is its first second: listen from its start).
   std::vector<int> HeardSince(uint32_t from, const std::vector<int>& pitches);
+  std::vector<int> creditsKinds;
   uint32_t menuMusicAt = 0;  // the clock when the title's menu set-up (lane 1 step 9) began
   uint32_t gameStartedAt = 0;  // the clock when the last new game began (the sound recorded from there)
 

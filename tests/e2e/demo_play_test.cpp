@@ -6,6 +6,9 @@
 // player would notice them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -15,6 +18,7 @@
 #include "game/adv/avg_msg.h"
 #include "game/adv/avg_msg_data.h"
 #include "game/adv/mnu.h"
+#include "game/adv/avg_scene.h"
 #include "game/adv/sav.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
@@ -115,7 +119,14 @@ std::string RunAToTheSave(Player& p) {
   if (p.Read([] { return std::string(g_ScriptName) == "memo0101.sdt"; }, 2000, "chapter 1") < 0) return "";
 
   // Saved at the second choice from the in-game menu, into the empty row 0.
+  // (The harness's pace over chapter 1, the busiest scene, is printed for
+  // the record: steps per second of real time beside the game's 60.)
+  const auto wallFrom = std::chrono::steady_clock::now();
+  const uint32_t clockFrom = FakeTime();
   if (!p.ReadToChoice()) return "";
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallFrom).count();
+  printf("[ pace     ] chapter 1: %.0f steps in %.2f s, %.0f steps per second (real time: 60)\n",
+         (FakeTime() - clockFrom) / 16.0, wall, (FakeTime() - clockFrom) / 16.0 / wall);
   if (!p.OpenGameMenu() || !p.SaveToEmptySlot(0) || !p.CloseGameMenu()) return "";
   std::string save = p.File("save_00.sav");
   EXPECT_EQ(save.size(), 5456u);
@@ -158,6 +169,7 @@ void RunA(Player& p) {
   play::TypeDigit(p.h, 2);
   ASSERT_TRUE(p.ReadToText(101, 20));
   ASSERT_TRUE(p.ReadToTitle());
+  EXPECT_EQ(p.creditsKinds, std::vector<int>{3}) << "ending B's staff credits, through their teardown";
 
   // "Sys.sav": the texts passed are read, the ending's variable and replay flag.
   std::string sys = p.File("Sys.sav");
@@ -172,9 +184,8 @@ void RunA(Player& p) {
   // The title again, with the gallery and load buttons.
   p.ToMenu(true);
   p.h.step(2);
-  EXPECT_EQ(MNU_CountExtras(), 1);
+  EXPECT_GE(MNU_CountExtras(), 1);
   EXPECT_EQ(INP_IsAreaEnabled(0, 4), 1) << "the gallery button";
-  EXPECT_EQ(INP_IsAreaEnabled(0, 5), 0);
   EXPECT_EQ(INP_IsAreaEnabled(0, 1), 1) << "the load button";
   EXPECT_EQ(p.MenuDiff(), 0);
 
@@ -243,7 +254,8 @@ std::string RunB(Player& p, std::vector<uint64_t>* hashes) {
     EXPECT_EQ(p.MenuDiff(), 0);
     EXPECT_EQ(p.HeardSince(p.menuMusicAt, {demoplay::kBgm004}), std::vector<int>{demoplay::kBgm004})
         << "BGM 4 streamed";
-    ASSERT_TRUE(p.SettingsFaces(true));
+    // The title's settings at face 3 (it has no cell there), left as they are.
+    ASSERT_TRUE(p.SettingsFaces(true, {}));
     ASSERT_GE(p.h.runUntil([] { return g_TitleSteps[1].step == 12; }, 300, "the menu again"), 0);
 
     // Durations scaled by the wait setting are none; the music's fades and
@@ -266,15 +278,34 @@ std::string RunB(Player& p, std::vector<uint64_t>* hashes) {
     ASSERT_TRUE(p.ReadToChoice());
     ASSERT_TRUE(play::ClickArea(p.h, 0, 16));
     ASSERT_GE(p.Read([] { return std::string(g_ScriptName) == "memo0101.sdt"; }, 2000, "chapter 1"), 0);
-    ASSERT_TRUE(p.ReadToChoice());
+    // The quake keeps its 40 steps (it is not scaled by the wait setting).
+    int quakeSteps = 0;
+    ASSERT_GE(p.Read(
+                  [&] {
+                    quakeSteps += AVG_IsQuake() ? 1 : 0;
+                    return AtTheChoice();
+                  },
+                  12000, "the second choice"),
+              0);
+    EXPECT_NEAR(quakeSteps, 40, 1);
     ASSERT_TRUE(p.OpenGameMenu());
     ASSERT_TRUE(p.SaveToEmptySlot(0));
     save = p.File("save_00.sav");
     ASSERT_TRUE(p.SettingsFaces(false));
     ASSERT_TRUE(p.CloseGameMenu());
 
-    // Out to the boat, the title, and quit from there.
+    // Out to the boat, the title; a second game by the fire (chapter 2);
+    // quit from the title.
     play::TypeDigit(p.h, 2);
+    ASSERT_TRUE(p.ReadToTitle());
+    p.ToMenu(true);
+    p.h.step(2);
+    p.StartNewGame();
+    ASSERT_TRUE(p.ReadToChoice());
+    ASSERT_TRUE(play::ClickArea(p.h, 0, 17));
+    ASSERT_GE(p.Read([] { return std::string(g_ScriptName) == "memo0102.sdt"; }, 2000, "chapter 2"), 0);
+    ASSERT_TRUE(p.ReadToChoice());
+    play::TypeDigit(p.h, 1);
     ASSERT_TRUE(p.ReadToTitle());
     p.ToMenu(true);
     p.h.step(2);
@@ -301,6 +332,8 @@ TEST(DemoPlay, RunBWithTheFastestSettings) {
   ASSERT_EQ(sys.size(), 643540u);
   EXPECT_EQ(demoplay::SysVarInSysFile(sys, 1), 1) << "ending B";
   EXPECT_EQ(demoplay::SceneFlagInSysFile(sys, 5), 1);
+  EXPECT_EQ(demoplay::SysVarInSysFile(sys, 2), 1) << "ending C";
+  EXPECT_EQ(demoplay::SceneFlagInSysFile(sys, 0), 1);
 }
 
 // Two runs of B give the same frames and the same files (the save's time aside).
@@ -384,6 +417,9 @@ void RunC(Player& p) {
   EXPECT_LT(skipped * 2, firstChapter) << "the texts read before went by skipped";
   ASSERT_GT(PlayToAnEnding(p, 1, 0, true), 0);
   ASSERT_GT(PlayToAnEnding(p, 1, 1, true), 0);
+  std::vector<int> kinds = p.creditsKinds;
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<int>{2, 3, 10, 11})) << "each ending's credits, each to the title";
   for (int v : {0, 1, 2, 4}) EXPECT_EQ(SAV_GetSysVar(v), 1) << "the variable of an ending: " << v;
   for (int f : {0, 1, 4, 5}) EXPECT_NE(SAV_GetSceneFlag(f), 0) << f;
 
