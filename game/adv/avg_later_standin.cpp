@@ -11,8 +11,6 @@
 #include "game/shell/cfg.h"
 
 AvgLaterStandIn g_LaterStandIn;
-int32_t g_CreditsActive;
-int32_t g_CreditsKind;
 
 void SAV_ReadSave(int slot) {
   if (g_LaterStandIn.sceneBuilder) g_LaterStandIn.sceneBuilder(slot);

@@ -549,6 +549,9 @@ TEST_F(DemoGame, EveryManifestFileReadByTheGameLoaders) {
         EXPECT_NE(demo::ReadFile(e.path).find("<html"), std::string::npos);
       } else if (e.kind == "folder") {
         EXPECT_TRUE(demo::IsDir(e.path));
+      } else if (e.kind == "tsv") {
+        // Beside the music library, which reads it: a cue line at least.
+        EXPECT_NE(demo::ReadFile(e.path).find("\t"), std::string::npos);
       } else {
         ADD_FAILURE() << "unknown kind " << e.kind;
       }
@@ -558,7 +561,7 @@ TEST_F(DemoGame, EveryManifestFileReadByTheGameLoaders) {
   EXPECT_EQ(Run(), 0);
   for (const FakeBox& b : FakeBoxes()) ADD_FAILURE() << "box " << b.caption << ": " << b.text;
   // Every kind of file is there.
-  for (const char* kind : {"bmp", "amp", "act", "ani", "wav", "ueb", "track", "avi", "apc", "sdt", "fd", "html", "folder"})
+  for (const char* kind : {"bmp", "amp", "act", "ani", "wav", "ueb", "track", "avi", "apc", "sdt", "fd", "html", "folder", "tsv"})
     EXPECT_GT(checked[kind], 0) << kind;
 }
 
