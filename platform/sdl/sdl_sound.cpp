@@ -3,18 +3,22 @@
 // mixing in SDL's callback. A format change closes the device and opens a
 // new one; the mixer lock is never held while SDL waits for its callback.
 #include <SDL.h>
+#include <atomic>
 #include <vector>
 #include "platform/common/plt_sound_host.h"
+#include "platform/sdl/sdl_sound.h"
 
 namespace {
 
 SDL_AudioDeviceID s_Device = 0;
 bool s_AudioInit = false;
+std::atomic<uint64_t> s_FramesTaken{0};
 
 void SDLCALL sdl_SoundCallback(void*, Uint8* stream, int len) {
   PltMixFormat f = plt_MixerFormat();
   uint32_t frameBytes = f.BytesPerFrame();
   uint32_t frames = (uint32_t)len / frameBytes;
+  s_FramesTaken.fetch_add(frames, std::memory_order_relaxed);
   uint32_t done = 0;
   std::vector<PltEvent> events;
   while (done < frames) {
@@ -29,6 +33,8 @@ void SDLCALL sdl_SoundCallback(void*, Uint8* stream, int len) {
 }
 
 }  // namespace
+
+uint64_t sdl_SoundFramesTaken() { return s_FramesTaken.load(std::memory_order_relaxed); }
 
 extern "C" bool plt_SoundHostOpen(const PltMixFormat* format) {
   plt_SoundHostClose();

@@ -70,6 +70,27 @@ TEST_F(CdGame, ALoopingTrackStartsAgainWithinATickOfItsEnd) {
   }
 }
 
+// The levels heard, frame by frame: each frame must be trunc(s × L ÷ 16)
+// of the track for one level L, the levels never rising. Returns which
+// levels were heard and the last one.
+int HeardLevels(const std::vector<int16_t>& heard, uint32_t frames, bool seen[17]) {
+  int level = 16;
+  for (uint32_t f = 0; f < frames && 2 * f + 1 < heard.size(); ++f) {
+    const int l0 = CdTest_Sample(2, f, 0), l1 = CdTest_Sample(2, f, 1);
+    while (level >= 0 && (heard[2 * f] != l0 * level / 16 || heard[2 * f + 1] != l1 * level / 16)) --level;
+    if (level < 0) {
+      ADD_FAILURE() << "frame " << f << " is no level of the track";
+      return -1;
+    }
+    seen[level] = true;
+  }
+  return level;
+}
+
+// The engine applies the level as it releases a buffer, up to its 50-ms
+// target ahead of what the output takes: with one level per 50-ms step a
+// level can be passed over when its render thread did not run in that
+// step, but every frame has one of the levels, falling.
 TEST_F(CdGame, FadeLevelsScaleTheMusic) {
   FakeSoundClearCapture();
   PlayTrack(2);
@@ -79,21 +100,31 @@ TEST_F(CdGame, FadeLevelsScaleTheMusic) {
     YukimoriSetBgmFade((uint32_t)level);
     Tick();
   }
-  for (int i = 0; i < 2; ++i) Tick();
+  Tick();
+  Tick();
   YukimoriSetBgmFade(16);
   const std::vector<int16_t> heard = Heard();
   ASSERT_GE(heard.size(), 2u * 2205 * 18);
-  // Each frame is trunc(s × L ÷ 16) of the track for one level L, the
-  // levels falling in time, every level from 16 down to 0 seen.
-  int level = 16;
   bool seen[17] = {};
-  for (uint32_t f = 0; f < 2205 * 20 && 2 * f + 1 < heard.size(); ++f) {
-    const int l0 = CdTest_Sample(2, f, 0), l1 = CdTest_Sample(2, f, 1);
-    while (level >= 0 && (heard[2 * f] != l0 * level / 16 || heard[2 * f + 1] != l1 * level / 16)) --level;
-    ASSERT_GE(level, 0) << "frame " << f << " is no level of the track";
-    seen[level] = true;
+  EXPECT_EQ(HeardLevels(heard, 2205 * 20, seen), 0) << "silent at the end";
+  EXPECT_TRUE(seen[16]);
+}
+
+// Held for two steps (twice the engine's lead), every level is heard.
+TEST_F(CdGame, FadeLevelsHeldTwoStepsAreEachHeard) {
+  FakeSoundClearCapture();
+  PlayTrack(2);
+  Tick();
+  for (int level = 15; level >= 8; --level) {
+    YukimoriSetBgmFade((uint32_t)level);
+    Tick();
+    Tick();
   }
-  for (int l = 0; l <= 16; ++l) EXPECT_TRUE(seen[l]) << "level " << l;
+  YukimoriSetBgmFade(16);
+  const std::vector<int16_t> heard = Heard();
+  bool seen[17] = {};
+  EXPECT_EQ(HeardLevels(heard, 2205 * 17, seen), 8);
+  for (int l = 8; l <= 16; ++l) EXPECT_TRUE(seen[l]) << "level " << l;
 }
 
 // The tool on the fake back end: the game's sequence for one track.

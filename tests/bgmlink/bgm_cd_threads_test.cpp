@@ -3,9 +3,13 @@
 // and a thousand play, status and stop cycles while the notification
 // worker posts and another thread polls the facade.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include "bgmlink/bgm_adapter.h"
+#include "bgmlink/bgm_forward.h"
+#include "platform/fake/fake_sound.h"
 #include "tests/bgmlink/bgm_cd_mci.h"
 
 namespace {
@@ -74,6 +78,34 @@ TEST_F(CdNotifyThreads, AThousandPlayStatusAndStopCycles) {
   poller.join();
   clock.join();
   EXPECT_FALSE(Posts(MM_MCINOTIFY).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The end of the program while a watched play runs: the exit routine stops
+// the notification worker and the engine; nothing they use goes away under
+// them.
+class CdExitThreads : public CdDisc {};
+
+void WatchedPlayThenExit() {
+  atexit(BGM_Unload);  // as the shared library registers it at start
+  MCI_OPEN_PARMSA open = {};
+  open.lpstrDeviceType = (const char*)(uintptr_t)MCI_DEVTYPE_CD_AUDIO;
+  if (mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, (DWORD_PTR)&open) != 0) _exit(3);
+  MCI_PLAY_PARMS play = {};  // from the disc's start (MSF 0)
+  if (mciSendCommandA(open.wDeviceID, MCI_PLAY, MCI_NOTIFY | MCI_FROM, (DWORD_PTR)&play) != 0) _exit(4);
+  for (int i = 0; i < 30; ++i) {
+    FakeSoundRender(441);
+    FakeAdvanceTime(10);
+  }
+  exit(0);
+}
+
+TEST_F(CdExitThreads, ExitingWhileAWatchedPlayRuns) {
+  CdTest_WriteTrack(1, 2000);
+  EXPECT_EXIT(WatchedPlayThenExit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
