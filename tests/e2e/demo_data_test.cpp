@@ -124,6 +124,7 @@ TEST(DemoData, BuildIntoAFreshFolderGivesTheSameBytesThenMakesOnlyWhatIsMissingO
   // As in the build folder: the data in demo/data, and the file that lies
   // beside the music library ("../../" of the data) in the top folder.
   const std::string top = tmpl, base = top + "/demo", out = base + "/data";
+  ASSERT_EQ(mkdir(base.c_str(), 0755), 0);
   std::vector<demo::Entry> m = demo::Manifest();
   std::set<std::string> files;  // what the manifest puts there, archives whole
   for (const demo::Entry& e : m)

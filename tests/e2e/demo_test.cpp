@@ -502,7 +502,7 @@ TEST_F(DemoGame, EveryManifestFileReadByTheGameLoaders) {
         for (char& c : pak)
           if (c == '/') c = '\\';
         EXPECT_GT(FIL_FindInPak(pak.c_str(), e.member.c_str()), 0);
-      } else if (e.kind != "folder") {
+      } else if (e.kind != "folder" && e.kind != "tsv") {
         EXPECT_TRUE(Exists(e.path));
       }
       if (e.kind == "bmp") {
@@ -550,8 +550,10 @@ TEST_F(DemoGame, EveryManifestFileReadByTheGameLoaders) {
       } else if (e.kind == "folder") {
         EXPECT_TRUE(demo::IsDir(e.path));
       } else if (e.kind == "tsv") {
-        // Beside the music library, which reads it: a cue line at least.
-        EXPECT_NE(demo::ReadFile(e.path).find("\t"), std::string::npos);
+        // Beside the music library of the build, which reads it (not in the
+        // data folder): a cue line at least.
+        EXPECT_EQ(e.path, "../../track24_subs.tsv");
+        EXPECT_NE(demo::ReadFile(std::string(TEST_BINARY_DIR) + "/track24_subs.tsv").find("\t"), std::string::npos);
       } else {
         ADD_FAILURE() << "unknown kind " << e.kind;
       }
