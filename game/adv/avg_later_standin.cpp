@@ -1,7 +1,6 @@
 // Stand-ins of the layer's later parts until they land: saves (reading one
-// calls the test's scene builder), scene effects and visibility, the ending
-// credits, the in-game menu, the save and load screen's record and the
-// idle screen.
+// calls the test's scene builder), scene effects, the ending credits, the
+// in-game menu and the save and load screen's record.
 #include "game/adv/avg.h"
 #include "game/adv/avg_credits.h"
 #include "game/adv/avg_effect.h"
@@ -21,8 +20,6 @@ void AVG_UpdateRain() {}
 void AVG_UpdateBgWave() {}
 void AVG_StopFlare() {}
 void AVG_ResetEffects() {}
-void AVG_HideScene() {}
-void AVG_ShowScene() {}
 
 void AVG_UpdateCredits() {}
 void AVG_ResetCredits() {
@@ -35,9 +32,5 @@ void AVG_UpdateMenuState() {}
 void AVG_ResetGameMenu() {}
 void MNU_ResetSaveLoad() {}
 
-
-void AVG_IdleStep() {}
-
-// The chip theatre's steps and the opening movie's step of the scene update.
+// The chip theatre's steps of the scene update.
 void AVG_UpdateChipSteps() {}
-void AVG_UpdateOpeningMovie() {}

@@ -36,6 +36,8 @@ inline int32_t& g_FrameRate = g_Settings.frame_rate;
 inline int32_t& g_SkipRead = g_Settings.skip_read;
 inline int32_t& g_AutoMode = g_Settings.auto_mode;
 inline int32_t& g_ScreenMode = g_Settings.screen;
+// 1 while a scene replay runs (the title sets it, the read-text test reads it).
+inline int32_t& g_SceneReplayMode = g_Settings.scene_replay;
 
 // The 112-byte block stored as "Debug" at shutdown (28 little-endian words),
 // never read back.

@@ -181,7 +181,11 @@ TEST_F(DemoGame, StartsWithItsFontsLogsTheProcessorAndPresents640x480) {
   EXPECT_EQ(lines[4].rfind("CPU判定：", 0), 0u) << log;
   EXPECT_GT(lines[4].size(), strlen("CPU判定：")) << log;
   EXPECT_TRUE(lines[5] == "MMX判定：有" || lines[5] == "MMX判定：無") << log;
-  EXPECT_NE(log.find("end\nmain_term\n"), std::string::npos) << log;
+  // The quit's line, then the shutdown's (the title may log its sound slot's
+  // loop flag, "%d" without a line end, in the step that asked to quit).
+  const size_t end = log.find("end\n");
+  ASSERT_NE(end, std::string::npos) << log;
+  EXPECT_NE(log.find("main_term\n", end), std::string::npos) << log;
 
   ASSERT_GT(FakeFrames().size(), 5u);
   for (const FakeFrame& f : FakeFrames()) {
@@ -291,7 +295,11 @@ TEST_F(DemoGame, CloseAnsweredYesSavesTheSettingsAndExitsZero) {
   EXPECT_EQ(FakeBoxes()[0].text, "雪森 -ゆきもり- を、終了してもよろしいですか？");
   EXPECT_EQ(FakeBoxes()[0].type & PLT_MB_TYPEMASK, (unsigned)PLT_MB_YESNO);
   std::string log = ReadText(data_ + "/err/debug.txt");
-  EXPECT_NE(log.find("end\nmain_term\n"), std::string::npos) << log;
+  // The quit's line, then the shutdown's (the title may log its sound slot's
+  // loop flag, "%d" without a line end, in the step that asked to quit).
+  const size_t end = log.find("end\n");
+  ASSERT_NE(end, std::string::npos) << log;
+  EXPECT_NE(log.find("main_term\n", end), std::string::npos) << log;
   EXPECT_TRUE(FakeQuitPosted());
   EXPECT_EQ(ExpectSavedSettings(), 0);
 }
@@ -306,7 +314,11 @@ TEST_F(DemoGame, CloseInDebugModeQuitsAtOnceAndStoresTheMode) {
   EXPECT_LT(FakeTime(), 1500u);
   EXPECT_TRUE(FakeBoxes().empty());
   std::string log = ReadText(data_ + "/err/debug.txt");
-  EXPECT_NE(log.find("end\nmain_term\n"), std::string::npos) << log;
+  // The quit's line, then the shutdown's (the title may log its sound slot's
+  // loop flag, "%d" without a line end, in the step that asked to quit).
+  const size_t end = log.find("end\n");
+  ASSERT_NE(end, std::string::npos) << log;
+  EXPECT_NE(log.find("main_term\n", end), std::string::npos) << log;
   EXPECT_EQ(ExpectSavedSettings(), 1);
 }
 

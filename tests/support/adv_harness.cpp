@@ -106,6 +106,8 @@ void AdvHarness::writeFile(const std::string& relative, const std::string& bytes
   std::string full = path(relative);
   size_t slash = full.rfind('/');
   MakeDirs(full.substr(0, slash));
+  // A linked file of a given data folder is replaced here, never written through.
+  unlink(full.c_str());
   std::ofstream f(full, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), (std::streamsize)bytes.size());
   ASSERT_TRUE(f.good()) << full;

@@ -26,7 +26,8 @@ class AdvHarness {
   // ---- the data folder (before start) ----
   const std::string& dir() const { return dir_; }
   std::string path(const std::string& relative) const { return dir_ + "/" + relative; }
-  // Writes a file of the folder, making its folders.
+  // Writes a file of the folder, making its folders; a linked file is
+  // replaced by the new one (the linked folder is never written).
   void writeFile(const std::string& relative, const std::string& bytes);
   // Assembles the source into "sdt/<name>" (fails the test on an error).
   void writeScript(const std::string& name, const std::string& source);
