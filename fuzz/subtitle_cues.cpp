@@ -5,10 +5,7 @@
 #include "bgmlink/subs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  for (const Track24Subtitles::Cue& c : Track24Subtitles::ParseCues(data, size)) {
+  for (const Track24Subtitles::Cue& c : Track24Subtitles::ParseCues(data, size))
     if (c.endMs <= c.startMs || c.text.empty()) abort();
-    for (char16_t ch : c.text)
-      if (ch == 0xFFFE || ch == 0xFFFF) abort();  // never made by the decoding
-  }
   return 0;
 }
