@@ -67,11 +67,10 @@ bool plt_SameName(const std::string& a, const char* b) {
 }
 }  // namespace
 
-bool PLT_MatchFont(const char* pattern, PltFontMatch* match) {
-  if (!pattern || !match) return false;
-  std::lock_guard<std::mutex> lock(plt_FcLock());
-  if (!plt_FcReady()) return false;
-  FcPattern* pat = plt_Pattern(pattern, false, false);
+// Matches the pattern (destroyed here). With a family, the match counts
+// only when one of its families is that name: a match always returns some
+// font. fallbacks, when given, receives the sorted list after the match.
+static bool plt_Match(FcPattern* pat, const char* family, PltFontMatch* match, std::vector<PltFontMatch>* fallbacks) {
   if (!pat) return false;
   FcResult result = FcResultNoMatch;
   FcPattern* found = FcFontMatch(nullptr, pat, &result);
@@ -79,27 +78,7 @@ bool PLT_MatchFont(const char* pattern, PltFontMatch* match) {
   if (found) {
     *match = plt_Describe(found);
     ok = !match->file.empty();
-    FcPatternDestroy(found);
-  }
-  FcPatternDestroy(pat);
-  return ok;
-}
-
-bool plt_MatchFamily(const char* family, bool bold, bool anyFamily, PltFontMatch* match,
-                     std::vector<PltFontMatch>* fallbacks) {
-  std::lock_guard<std::mutex> lock(plt_FcLock());
-  if (!plt_FcReady()) return false;
-  FcPattern* pat = plt_Pattern(family, true, bold);
-  if (!pat) return false;
-  FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, pat, &result);
-  bool ok = false;
-  if (found) {
-    *match = plt_Describe(found);
-    ok = !match->file.empty();
-    // A match always returns some font: the name counts only when one of
-    // the match's families is that name.
-    if (ok && !anyFamily) {
+    if (ok && family) {
       ok = false;
       FcChar8* s = nullptr;
       for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &s) == FcResultMatch; ++i)
@@ -120,4 +99,16 @@ bool plt_MatchFamily(const char* family, bool bold, bool anyFamily, PltFontMatch
   }
   FcPatternDestroy(pat);
   return ok;
+}
+
+bool PLT_MatchFont(const char* pattern, PltFontMatch* match) {
+  if (!pattern || !match) return false;
+  std::lock_guard<std::mutex> lock(plt_FcLock());
+  return plt_FcReady() && plt_Match(plt_Pattern(pattern, false, false), nullptr, match, nullptr);
+}
+
+bool plt_MatchFamily(const char* family, bool bold, bool anyFamily, PltFontMatch* match,
+                     std::vector<PltFontMatch>* fallbacks) {
+  std::lock_guard<std::mutex> lock(plt_FcLock());
+  return plt_FcReady() && plt_Match(plt_Pattern(family, true, bold), anyFamily ? nullptr : family, match, fallbacks);
 }
