@@ -3,6 +3,7 @@
 // pixman is found, beside its OVER and ADD composites of the same size.
 // After the run a table gives every figure as a ratio to memcpy.
 #include "bench/bench_ratio.h"
+#include "bench/bench_fast.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "game/render/drw_ff.h"
+#include "game/render/drw_zoom.h"
 #include "game/render/prm.h"
 #include "game/render/render.h"
 #include "game/shell/sys_util.h"
@@ -57,9 +59,11 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy);
 
-// FF mode (range(0)) at level range(1), neutral tone, key -1.
+// FF mode (range(0)) at level range(1), neutral tone, key -1; range(2)
+// the fast paths.
 void BM_FF(benchmark::State& state) {
   Frames& f = F();
+  BENCH_SetFast(state, 2);
   DrawContext c;
   DRW_SetParam(&c, IMG_FMT_F, &f.d, 0, 0, kW, kH, IMG_FMT_F, &f.s, 0, 0, kW, kH, 0, nullptr, 0, 0, 0, 0, 128, 128,
                128, -1, nullptr, DRW_ModeWord((unsigned)state.range(0), (unsigned)state.range(1)), 0, 0);
@@ -69,27 +73,17 @@ void BM_FF(benchmark::State& state) {
   }
   state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
 }
-BENCHMARK(BM_FF)
-    ->ArgNames({"mode", "level"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({3, 0})
-    ->Args({4, 0})
-    ->Args({5, 0})
-    ->Args({6, 0})
-    ->Args({7, 0})
-    ->Args({8, 0})
-    ->Args({10, 128})
-    ->Args({11, 128})
-    ->Args({12, 128})
-    ->Args({13, 128})
-    ->Args({15, 128})
-    ->Args({16, 0});
+BENCHMARK(BM_FF)->ArgNames({"mode", "level", "fast"})->Apply([](benchmark::internal::Benchmark* b) {
+  const int modes[][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0},
+                          {8, 0}, {10, 128}, {11, 128}, {12, 128}, {13, 128}, {15, 128}, {16, 0}};
+  for (const auto& m : modes)
+    for (int fast : {0, 1}) b->Args({m[0], m[1], fast});
+});
 
 // FF Copy with a tone and with a colour key: the per-pixel paths.
 void BM_FF_CopyToned(benchmark::State& state) {
   Frames& f = F();
+  BENCH_SetFast(state, 1);
   DrawContext c;
   DRW_SetParam(&c, IMG_FMT_F, &f.d, 0, 0, kW, kH, IMG_FMT_F, &f.s, 0, 0, kW, kH, 0, nullptr, 0, 0, 0, 0, 200, 100,
                60, state.range(0) ? 0x123456 : -1, nullptr, 0, 0, 0);
@@ -99,11 +93,12 @@ void BM_FF_CopyToned(benchmark::State& state) {
   }
   state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
 }
-BENCHMARK(BM_FF_CopyToned)->ArgName("keyed")->Arg(0)->Arg(1);
+BENCHMARK(BM_FF_CopyToned)->ArgNames({"keyed", "fast"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
 
 // Full-frame rectangle onto the 24-bit frame in mode range(0).
 void BM_RectF(benchmark::State& state) {
   Frames& f = F();
+  BENCH_SetFast(state, 2);
   const uint32_t word = DRW_ModeWord((unsigned)state.range(0), (unsigned)state.range(1));
   for (auto _ : state) {
     PRM_DrawRect_F(&f.d, 0, 0, kW, kH, nullptr, 200, 100, 60, word);
@@ -111,17 +106,15 @@ void BM_RectF(benchmark::State& state) {
   }
   state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
 }
-BENCHMARK(BM_RectF)
-    ->ArgNames({"mode", "level"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({3, 0})
-    ->Args({4, 0})
-    ->Args({10, 128})
-    ->Args({12, 128});
+BENCHMARK(BM_RectF)->ArgNames({"mode", "level", "fast"})->Apply([](benchmark::internal::Benchmark* b) {
+  const int modes[][2] = {{0, 0}, {1, 0}, {3, 0}, {4, 0}, {10, 128}, {12, 128}};
+  for (const auto& m : modes)
+    for (int fast : {0, 1}) b->Args({m[0], m[1], fast});
+});
 
 void BM_RectT(benchmark::State& state) {
   Frames& f = F();
+  BENCH_SetFast(state, 2);
   const uint32_t word = DRW_ModeWord((unsigned)state.range(0), (unsigned)state.range(1));
   for (auto _ : state) {
     PRM_DrawRect_T(&f.t, 0, 0, kW, kH, nullptr, 200, 100, 60, word);
@@ -129,7 +122,35 @@ void BM_RectT(benchmark::State& state) {
   }
   state.SetBytesProcessed((int64_t)state.iterations() * kW * kH * 4);
 }
-BENCHMARK(BM_RectT)->ArgNames({"mode", "level"})->Args({0, 0})->Args({1, 0})->Args({10, 128});
+BENCHMARK(BM_RectT)->ArgNames({"mode", "level", "fast"})->Apply([](benchmark::internal::Benchmark* b) {
+  const int modes[][2] = {{0, 0}, {1, 0}, {10, 128}};
+  for (const auto& m : modes)
+    for (int fast : {0, 1}) b->Args({m[0], m[1], fast});
+});
+
+// The zoom family onto the whole frame: Copy (range(0) 0) or Alpha at 128
+// (1) of a 24-bit picture, at a fractional step (range(1) 0: 427 x 320 up
+// to 640 x 480) or an integer one (1: 320 x 240 doubled, with a tone so
+// that the exact-doubling path is not taken); range(2) the fast paths.
+void BM_Zoom(benchmark::State& state) {
+  Frames& f = F();
+  BENCH_SetFast(state, 2);
+  const bool half = state.range(1) != 0;
+  DrawContext c;
+  DRW_SetParam(&c, IMG_FMT_F, &f.d, 0, 0, kW, kH, IMG_FMT_F, &f.s, 0, 0, half ? 320 : 427, half ? 240 : 320, 0,
+               nullptr, 0, 0, 0, 0, half ? 160 : 128, 128, 128, -1, nullptr,
+               state.range(0) ? DRW_ModeWord(DRW_MODE_ALPHA, 128) : 0, 0, 0);
+  for (auto _ : state) {
+    DRW_DrawZOOM_FF(c);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_Zoom)->ArgNames({"alpha", "integer", "fast"})->Apply([](benchmark::internal::Benchmark* b) {
+  for (int alpha : {0, 1})
+    for (int integer : {0, 1})
+      for (int fast : {0, 1}) b->Args({alpha, integer, fast});
+});
 
 // 480 lines across the frame, one per row (every pixel of the frame about once).
 void BM_FLine(benchmark::State& state) {
@@ -227,4 +248,7 @@ BENCHMARK(BM_PixmanAdd);
 
 }  // namespace
 
-int main(int argc, char** argv) { return BENCH_Main(argc, argv, "x memcpy", {{"", "BM_Memcpy"}}); }
+int main(int argc, char** argv) {
+  BENCH_PrintDispatch();
+  return BENCH_Main(argc, argv, "x memcpy", {{"", "BM_Memcpy"}});
+}

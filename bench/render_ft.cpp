@@ -4,6 +4,7 @@
 // found, beside pixman's OVER of the same area in the same run. After the
 // run a table gives every figure as a ratio to the memcpy of its size.
 #include "bench/bench_ratio.h"
+#include "bench/bench_fast.h"
 
 #include <cstdio>
 #include <cstring>
@@ -75,6 +76,7 @@ BENCHMARK(BM_Memcpy_Character);
 
 void BM_FT_AlphaKey_Character(benchmark::State& state) {
   Frame& f = TheFrame();
+  BENCH_SetFast(state, 0);
   DrawContext ctx;
   DRW_SetParam(&ctx, IMG_FMT_F, &f.target, 170, 0, kCharW, kH, IMG_FMT_T, &f.character, 0, 0, kCharW, kH, 0, nullptr,
                0, 0, 0, 0, 128, 128, 128, DRW_KEY_ALPHA, nullptr, 0, 0, 0);
@@ -84,10 +86,11 @@ void BM_FT_AlphaKey_Character(benchmark::State& state) {
   }
   state.SetBytesProcessed((int64_t)state.iterations() * kCharW * kH * 3);
 }
-BENCHMARK(BM_FT_AlphaKey_Character);
+BENCHMARK(BM_FT_AlphaKey_Character)->ArgName("fast")->Arg(0)->Arg(1);
 
 void BM_FT_AlphaKeyToned_Character(benchmark::State& state) {
   Frame& f = TheFrame();
+  BENCH_SetFast(state, 0);
   DrawContext ctx;
   DRW_SetParam(&ctx, IMG_FMT_F, &f.target, 170, 0, kCharW, kH, IMG_FMT_T, &f.character, 0, 0, kCharW, kH, 0, nullptr,
                0, 0, 0, 0, 160, 120, 100, DRW_KEY_ALPHA, nullptr, 0, 0, 0);
@@ -97,11 +100,12 @@ void BM_FT_AlphaKeyToned_Character(benchmark::State& state) {
   }
   state.SetBytesProcessed((int64_t)state.iterations() * kCharW * kH * 3);
 }
-BENCHMARK(BM_FT_AlphaKeyToned_Character);
+BENCHMARK(BM_FT_AlphaKeyToned_Character)->ArgName("fast")->Arg(0)->Arg(1);
 
 // Add with per-pixel alpha, untoned and toned (the sum rules' loop).
 void FtAdd(benchmark::State& state, int r, int g, int b) {
   Frame& f = TheFrame();
+  BENCH_SetFast(state, 0);
   DrawContext ctx;
   DRW_SetParam(&ctx, IMG_FMT_F, &f.target, 170, 0, kCharW, kH, IMG_FMT_T, &f.character, 0, 0, kCharW, kH, 0, nullptr,
                0, 0, 0, 0, r, g, b, DRW_KEY_ALPHA, nullptr, DRW_ModeWord(DRW_MODE_ADD, 0), 0, 0);
@@ -112,9 +116,9 @@ void FtAdd(benchmark::State& state, int r, int g, int b) {
   state.SetBytesProcessed((int64_t)state.iterations() * kCharW * kH * 3);
 }
 void BM_FT_AddAlphaKey_Character(benchmark::State& state) { FtAdd(state, 128, 128, 128); }
-BENCHMARK(BM_FT_AddAlphaKey_Character);
+BENCHMARK(BM_FT_AddAlphaKey_Character)->ArgName("fast")->Arg(0)->Arg(1);
 void BM_FT_AddAlphaKeyToned_Character(benchmark::State& state) { FtAdd(state, 160, 120, 100); }
-BENCHMARK(BM_FT_AddAlphaKeyToned_Character);
+BENCHMARK(BM_FT_AddAlphaKeyToned_Character)->ArgName("fast")->Arg(0)->Arg(1);
 
 void BM_Memcpy_Frame(benchmark::State& state) {
   Frame& f = TheFrame();
@@ -129,6 +133,7 @@ BENCHMARK(BM_Memcpy_Frame);
 
 void BM_FTT_CrossFade_Frame(benchmark::State& state) {
   Frame& f = TheFrame();
+  BENCH_SetFast(state, 0);
   DrawContext ctx;
   DRW_SetParam(&ctx, IMG_FMT_F, &f.target, 0, 0, kW, kH, IMG_FMT_T, &f.first, 0, 0, kW, kH, IMG_FMT_T, &f.second, 0,
                0, kW, kH, 128, 128, 128, DRW_KEY_OPAQUE, nullptr, 0, DRW_ModeWord(DRW_MODE_ALPHA, 128), 0);
@@ -138,10 +143,11 @@ void BM_FTT_CrossFade_Frame(benchmark::State& state) {
   }
   state.SetBytesProcessed((int64_t)state.iterations() * kW * kH * 3);
 }
-BENCHMARK(BM_FTT_CrossFade_Frame);
+BENCHMARK(BM_FTT_CrossFade_Frame)->ArgName("fast")->Arg(0)->Arg(1);
 
 void BM_FTT_CrossFadeAlphaKey_Frame(benchmark::State& state) {
   Frame& f = TheFrame();
+  BENCH_SetFast(state, 0);
   DrawContext ctx;
   DRW_SetParam(&ctx, IMG_FMT_F, &f.target, 0, 0, kW, kH, IMG_FMT_T, &f.first, 0, 0, kW, kH, IMG_FMT_T, &f.second, 0,
                0, kW, kH, 128, 128, 128, DRW_KEY_ALPHA, nullptr, 0, DRW_ModeWord(DRW_MODE_ALPHA, 128), 0);
@@ -151,7 +157,7 @@ void BM_FTT_CrossFadeAlphaKey_Frame(benchmark::State& state) {
   }
   state.SetBytesProcessed((int64_t)state.iterations() * kW * kH * 3);
 }
-BENCHMARK(BM_FTT_CrossFadeAlphaKey_Frame);
+BENCHMARK(BM_FTT_CrossFadeAlphaKey_Frame)->ArgName("fast")->Arg(0)->Arg(1);
 
 #ifdef HAVE_PIXMAN
 // pixman's OVER of a premultiplied a8r8g8b8 picture onto the 24-bit frame.
@@ -171,8 +177,36 @@ void BM_PixmanOver_Character(benchmark::State& state) { PixmanOver(state, &TheFr
 BENCHMARK(BM_PixmanOver_Character);
 void BM_PixmanOver_Frame(benchmark::State& state) { PixmanOver(state, &TheFrame().first, 0, kW); }
 BENCHMARK(BM_PixmanOver_Frame);
+
+// The same OVER of the character onto a 640 x 480 x8r8g8b8 frame.
+void BM_PixmanOverX8_Character(benchmark::State& state) {
+  Frame& f = TheFrame();
+  std::vector<uint32_t> frame((size_t)kW * kH, 0xFF5A5A5Au);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, frame.data(), kW * 4);
+  pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kCharW, kH, (uint32_t*)f.character.pixels, kCharW * 4);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, dst, 0, 0, 0, 0, 170, 0, kCharW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(dst);
+  state.SetBytesProcessed((int64_t)state.iterations() * kCharW * kH * 4);
+}
+BENCHMARK(BM_PixmanOverX8_Character);
 #endif
 
 }  // namespace
 
-int main(int argc, char** argv) { return BENCH_Main(argc, argv, "x memcpy", {{"_Character", "BM_Memcpy_Character"}, {"", "BM_Memcpy_Frame"}}); }
+int main(int argc, char** argv) {
+  BENCH_PrintDispatch();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  BenchRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios("x memcpy", {{"_Character", "BM_Memcpy_Character"}, {"", "BM_Memcpy_Frame"}});
+#ifdef HAVE_PIXMAN
+  reporter.PrintRatios("x pixman x8", {{"_Character", "BM_PixmanOverX8_Character"}});
+#endif
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,7 +1,10 @@
 // One whole render of a typical scene (a full-screen background, four
 // characters with per-pixel alpha, the message window and a line of text)
-// beside a memcpy of one 640x480 24-bit frame in the same run.
-#include <benchmark/benchmark.h>
+// beside a memcpy of one 640x480 24-bit frame in the same run, with the
+// plain loops (fast:0) and the fast paths (fast:1); and the scene's text
+// line and background alone, the text as a ratio to the background copy.
+#include "bench/bench_fast.h"
+#include "bench/bench_ratio.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -74,8 +77,17 @@ void BM_MemcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrame);
 
-void BM_RenderScene(benchmark::State& state) {
+// The scene, or only its parts: `only` 0 everything, 1 the background, 2
+// the text line.
+void RenderScene(benchmark::State& state, int only) {
   BuildScene();
+  BENCH_SetFast(state, 0);
+  if (only == 1) {
+    DSP_ShowText(4, 0);
+    for (int s : {10, 11, 12, 13, 20}) DSP_ShowSprite(s, 0);
+  } else if (only == 2) {
+    for (int s : {0, 10, 11, 12, 13, 20}) DSP_ShowSprite(s, 0);
+  }
   std::vector<uint8_t> px(kFrameBytes);
   ImageF screen = {px.data(), 640, 480};
   for (auto _ : state) {
@@ -85,8 +97,25 @@ void BM_RenderScene(benchmark::State& state) {
   }
   DSP_ClearAll();
 }
-BENCHMARK(BM_RenderScene);
+
+void BM_RenderScene(benchmark::State& state) { RenderScene(state, 0); }
+BENCHMARK(BM_RenderScene)->ArgName("fast")->Arg(0)->Arg(1);
+void BM_SceneBackground(benchmark::State& state) { RenderScene(state, 1); }
+BENCHMARK(BM_SceneBackground)->ArgName("fast")->Arg(0)->Arg(1);
+void BM_SceneText(benchmark::State& state) { RenderScene(state, 2); }
+BENCHMARK(BM_SceneText)->ArgName("fast")->Arg(0)->Arg(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  BENCH_PrintDispatch();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  BenchRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios("x memcpy", {{"", "BM_MemcpyFrame"}});
+  reporter.PrintRatios("x background", {{"BM_SceneText/fast:0", "BM_SceneBackground/fast:0"},
+                                        {"BM_SceneText/fast:1", "BM_SceneBackground/fast:1"}});
+  benchmark::Shutdown();
+  return 0;
+}

@@ -77,6 +77,36 @@ static void dsp_DrawBorders(void* target, int bpp, int xoff, int yoff) {
   prim->rect(target, xoff, 480 + yoff, 640 - xoff, -yoff, nullptr, 0, 0, 0, 0);
 }
 
+namespace {
+
+// The drawn entries of a table grouped by layer, table order kept within
+// a layer: entries start[l] .. start[l + 1] - 1 of index are layer l's.
+struct DspLayerOrder {
+  int start[DSP_LAYERS + 1];
+  int16_t index[DSP_SPRITES > DSP_TEXTS ? DSP_SPRITES : DSP_TEXTS];
+};
+
+// layerOf(i): the layer entry i is drawn on, or -1 (layers past the last
+// are never drawn).
+template <class F>
+void dsp_SortByLayer(DspLayerOrder* o, int count, F layerOf) {
+  int n[DSP_LAYERS] = {};
+  uint8_t layer[DSP_SPRITES > DSP_TEXTS ? DSP_SPRITES : DSP_TEXTS];
+  for (int i = 0; i < count; i++) {
+    int l = layerOf(i);
+    layer[i] = l >= 0 && l < DSP_LAYERS ? (uint8_t)l : 0xFF;
+    if (layer[i] != 0xFF) n[l]++;
+  }
+  o->start[0] = 0;
+  for (int l = 0; l < DSP_LAYERS; l++) o->start[l + 1] = o->start[l] + n[l];
+  int at[DSP_LAYERS];
+  for (int l = 0; l < DSP_LAYERS; l++) at[l] = o->start[l];
+  for (int i = 0; i < count; i++)
+    if (layer[i] != 0xFF) o->index[at[layer[i]]++] = (int16_t)i;
+}
+
+}  // namespace
+
 void DSP_Render(void* target, int bpp) {
   const int xoff = g_ScreenOffset.x;
   const int yoff = g_ScreenOffset.y;
@@ -105,19 +135,27 @@ void DSP_Render(void* target, int bpp) {
 
   dsp_DrawMovies(target, bpp);
 
+  // Layer by layer, sprites in table order, then text objects. No draw
+  // changes what is shown, so the drawn entries are sorted into their
+  // layers once instead of the tables being scanned for every layer.
+  DspLayerOrder sprites, texts;
+  dsp_SortByLayer(&sprites, DSP_SPRITES, [](int i) {
+    const SpriteEntry& e = g_Sprites[i];
+    return e.inUse && e.visible ? (int)e.layer : -1;
+  });
+  dsp_SortByLayer(&texts, DSP_TEXTS, [](int i) {
+    const TextObject& t = g_TextObjects[i];
+    return t.inUse && t.visible ? (int)t.layer : -1;
+  });
   for (int layer = 0; layer < DSP_LAYERS; layer++) {
-    for (int i = 0; i < DSP_SPRITES; i++) {
-      SpriteEntry* e = &g_Sprites[i];
-      if (!e->inUse || !e->visible || e->layer != layer) continue;
+    for (int k = sprites.start[layer]; k < sprites.start[layer + 1]; k++) {
+      SpriteEntry* e = &g_Sprites[sprites.index[k]];
       if (e->kind == DSP_KIND_BMP) DSP_DrawBmpSprite(target, xoff, yoff, e, bpp);
       else if (e->kind == DSP_KIND_ANI) DSP_DrawAniSprite(target, xoff, yoff, e, bpp);
       else DSP_DrawPrimSprite(target, xoff, yoff, e, bpp);
     }
-    for (int i = 0; i < DSP_TEXTS; i++) {
-      TextObject* t = &g_TextObjects[i];
-      if (!t->inUse || !t->visible || t->layer != layer) continue;
-      DSP_DrawTextObject(target, xoff, yoff, t, bpp);
-    }
+    for (int k = texts.start[layer]; k < texts.start[layer + 1]; k++)
+      DSP_DrawTextObject(target, xoff, yoff, &g_TextObjects[texts.index[k]], bpp);
   }
 
   for (int i = 0; i < DSP_OVERLAYS; i++) {

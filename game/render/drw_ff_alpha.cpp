@@ -8,7 +8,9 @@ int DRW_DrawBMP_FF_Alpha(const DrawContext* ctx) {
   if (level == 256) return DRW_DrawBMP_FF_Copy(ctx);
   const uint8_t* as = g_AlphaMulTable[level];
   const uint8_t* ad = g_AlphaMulTable[256 - level];
-  DRW_FFChannels(ctx, [as, ad](uint8_t d, uint8_t s) { return (uint8_t)(as[s] + ad[d]); });
+  DRW_FFChannels(
+      ctx, [as, ad](uint8_t d, uint8_t s) { return (uint8_t)(as[s] + ad[d]); },
+      [level](uint8_t* d, const uint8_t* s, size_t n) { return DRW_VecAlphaBytes(d, s, n, level); });
   return 1;
 }
 

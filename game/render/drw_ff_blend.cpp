@@ -12,7 +12,7 @@ bool ToneIsBlack(const DrawContext* ctx) { return ctx->toneR == 0 && ctx->toneG 
 
 int DRW_DrawBMP_FF_Add(const DrawContext* ctx) {
   if (ToneIsBlack(ctx)) return 1;
-  DRW_FFChannels(ctx, [](uint8_t d, uint8_t s) { return DRW_BlendAdd(d, s); });
+  DRW_FFChannels(ctx, [](uint8_t d, uint8_t s) { return DRW_BlendAdd(d, s); }, &DRW_VecAddBytes);
   return 1;
 }
 
@@ -24,7 +24,7 @@ int DRW_DrawBMP_FF_Dodge(const DrawContext* ctx) {
 
 int DRW_DrawBMP_FF_Sub(const DrawContext* ctx) {
   if (ToneIsBlack(ctx)) return 1;
-  DRW_FFChannels(ctx, [](uint8_t d, uint8_t s) { return DRW_BlendSub(d, s); });
+  DRW_FFChannels(ctx, [](uint8_t d, uint8_t s) { return DRW_BlendSub(d, s); }, &DRW_VecSubBytes);
   return 1;
 }
 

@@ -23,6 +23,28 @@ int DRW_DrawBMP_FF_Copy(const DrawContext* ctx) {
       return 1;
     }
   }
+  if (DRW_FFFast(ctx) && !(ctx->flags & DRW_FLAG_MIRROR)) {
+    // Keyed or toned rows: the vector kernel, then the rest of each row.
+    FFWalk wk = DRW_FFWalkOf(ctx);
+    const int key = DRW_FFKeyed(ctx) ? ctx->key : -1;
+    const DrwVecTone tone = {{DRW_ToneLevel(ctx->toneB), DRW_ToneLevel(ctx->toneG), DRW_ToneLevel(ctx->toneR)},
+                             DRW_FFToned(ctx)};
+    const uint8_t* t[3] = {g_ToneTable[tone.level[0]], g_ToneTable[tone.level[1]], g_ToneTable[tone.level[2]]};
+    for (int r = 0; r < wk.h; r++) {
+      uint8_t* d = wk.dst + r * wk.dstRow;
+      const uint8_t* s = wk.src + r * wk.srcRow;
+      const int done = (int)DRW_VecCopy3(d, s, (size_t)wk.w, key, tone);
+      d += 3 * done;
+      s += 3 * done;
+      for (int c = done; c < wk.w; c++, d += 3, s += 3) {
+        if (key >= 0 && DRW_Low24(s) == (uint32_t)key) continue;
+        d[0] = t[0][s[0]];
+        d[1] = t[1][s[1]];
+        d[2] = t[2][s[2]];
+      }
+    }
+    return 1;
+  }
   DRW_FFEach(ctx, [](uint8_t* d, uint8_t b, uint8_t g, uint8_t r, const uint8_t*, int, int) {
     d[0] = b;
     d[1] = g;

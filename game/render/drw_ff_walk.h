@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/render/drw_blend.h"
+#include "game/render/drw_fast.h"
 #include "game/render/render.h"
 
 struct FFWalk {
@@ -85,17 +86,31 @@ inline void DRW_FFEach(const DrawContext* ctx, Op op) {
   }
 }
 
+// Whether the fast paths may draw this draw: on, and the two pictures apart.
+inline bool DRW_FFFast(const DrawContext* ctx) {
+  const ImageF* d = (const ImageF*)ctx->dst;
+  const ImageF* s = (const ImageF*)ctx->src;
+  return DRW_FastPaths() && DRW_Apart(d->pixels, (size_t)d->width * d->height * 3, s->pixels,
+                                      (size_t)s->width * s->height * 3);
+}
+
+// No vector kernel for a rule.
+inline size_t DRW_FFNoVec(uint8_t*, const uint8_t*, size_t) { return 0; }
+
 // A per-channel rule f(d, s) over every drawn pixel; rows of a neutral,
-// unkeyed, unmirrored draw are walked as plain byte runs.
-template <class Rule>
-inline void DRW_FFChannels(const DrawContext* ctx, Rule f) {
+// unkeyed, unmirrored draw are walked as plain byte runs, whose first bytes
+// the vector kernel vec(d, s, n) draws when the fast paths are on.
+template <class Rule, class Vec = decltype(&DRW_FFNoVec)>
+inline void DRW_FFChannels(const DrawContext* ctx, Rule f, Vec vec = &DRW_FFNoVec) {
   if (!DRW_FFKeyed(ctx) && !DRW_FFToned(ctx) && !(ctx->flags & DRW_FLAG_MIRROR)) {
     FFWalk wk = DRW_FFWalkOf(ctx);
     const int n = wk.w * 3;
+    const bool fast = DRW_FFFast(ctx);
     for (int r = 0; r < wk.h; r++) {
       uint8_t* d = wk.dst + r * wk.dstRow;
       const uint8_t* s = wk.src + r * wk.srcRow;
-      for (int i = 0; i < n; i++) d[i] = f(d[i], s[i]);
+      int i = fast ? (int)vec(d, s, (size_t)n) : 0;
+      for (; i < n; i++) d[i] = f(d[i], s[i]);
     }
     return;
   }

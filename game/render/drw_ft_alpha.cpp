@@ -1,5 +1,6 @@
 // Family FT: Alpha (opacity by level) and Mono (share of colour against grey).
 #include "game/render/drw_ft.h"
+#include "game/render/drw_ft_fast.h"
 #include "game/render/drw_ft_walk.h"
 
 namespace {
@@ -8,7 +9,7 @@ struct FtAlpha {
   template <int K, bool T>
   static void Run(const FtWalk& wk) {
     const int level = wk.level;
-    DRW_FtEach<K>(wk, [&](uint8_t* d, const uint8_t* s, int, int) {
+    auto px = [&](uint8_t* d, const uint8_t* s, int, int) {
       int a = s[3];
       if (K == FT_KEY_ALPHA && a != 255) {
         for (int i = 0; i < 3; ++i) {
@@ -20,7 +21,9 @@ struct FtAlpha {
         return;
       }
       for (int i = 0; i < 3; ++i) d[i] = DRW_BlendAlpha(d[i], T ? wk.toneRow[i][s[i]] : s[i], level);
-    });
+    };
+    if (DRW_FtFast<K>(wk, DRW_FtFastOp<K, T>(DRW_VEC_FT_ALPHA, DRW_VEC_FT_ALPHA_A, DRW_VEC_FT_ALPHA_AT), px)) return;
+    DRW_FtEach<K>(wk, px);
   }
 };
 

@@ -1,5 +1,6 @@
 // Family FT: Add, Dodge, Sub, HardLight and Nega.
 #include "game/render/drw_ft.h"
+#include "game/render/drw_ft_fast.h"
 #include "game/render/drw_ft_walk.h"
 
 namespace {
@@ -24,7 +25,7 @@ template <class R>
 struct FtSumLoop {
   template <int K, bool T>
   static void Run(const FtWalk& wk) {
-    DRW_FtEach<K>(wk, [&](uint8_t* d, const uint8_t* s, int, int) {
+    auto px = [&](uint8_t* d, const uint8_t* s, int, int) {
       int a = s[3];
       if (K == FT_KEY_ALPHA && a != 255) {
         for (int i = 0; i < 3; ++i)
@@ -32,21 +33,28 @@ struct FtSumLoop {
         return;
       }
       for (int i = 0; i < 3; ++i) d[i] = R::Plain(d[i], FtToned<T>(wk, s, i));
-    });
+    };
+    if (DRW_FtFast<K>(wk, DRW_FtFastOp<K, T>(R::kFastOpaque, R::kFastAlpha, R::kFastAlphaToned), px)) return;
+    DRW_FtEach<K>(wk, px);
   }
 };
 
+// kFastOpaque, kFastAlpha, kFastAlphaToned: the vector kernels of key -1
+// and of key -2 untoned and toned (-1: none).
 struct AddRules {
+  static constexpr int kFastOpaque = DRW_VEC_FT_ADD, kFastAlpha = DRW_VEC_FT_ADD_A, kFastAlphaToned = DRW_VEC_FT_ADD_AT;
   static uint8_t Plain(uint8_t d, uint8_t s) { return DRW_BlendAdd(d, s); }
   static uint8_t Stored(uint8_t d, uint8_t s) { return DRW_PremulAdd(d, s); }
   static uint8_t Toned(uint8_t d, uint8_t v2, int a) { return DRW_PremulAddToned(d, v2, a); }
 };
 struct DodgeRules {
+  static constexpr int kFastOpaque = -1, kFastAlpha = -1, kFastAlphaToned = -1;
   static uint8_t Plain(uint8_t d, uint8_t s) { return DRW_BlendDodge(d, s); }
   static uint8_t Stored(uint8_t d, uint8_t s) { return DRW_PremulDodge(d, s); }
   static uint8_t Toned(uint8_t d, uint8_t v2, int a) { return DRW_PremulDodgeToned(d, v2, a); }
 };
 struct SubRules {
+  static constexpr int kFastOpaque = -1, kFastAlpha = -1, kFastAlphaToned = -1;
   static uint8_t Plain(uint8_t d, uint8_t s) { return DRW_BlendSub(d, s); }
   static uint8_t Stored(uint8_t d, uint8_t s) { return DRW_PremulSub(d, s); }
   static uint8_t Toned(uint8_t d, uint8_t v2, int a) { return DRW_PremulSubToned(d, v2, a); }

@@ -1,5 +1,6 @@
 // Family FT: Copy and the two patterned copies, Dither and Dissolve.
 #include "game/render/drw_ft.h"
+#include "game/render/drw_ft_fast.h"
 #include "game/render/drw_ft_walk.h"
 #include "game/render/prm.h"
 
@@ -8,7 +9,9 @@ namespace {
 struct FtCopy {
   template <int K, bool T>
   static void Run(const FtWalk& wk) {
-    DRW_FtEach<K>(wk, [&](uint8_t* d, const uint8_t* s, int, int) { DRW_FtCopyPixel<K, T>(wk.toneRow, d, s); });
+    auto px = [&](uint8_t* d, const uint8_t* s, int, int) { DRW_FtCopyPixel<K, T>(wk.toneRow, d, s); };
+    if (DRW_FtFast<K>(wk, DRW_FtFastOp<K, T>(DRW_VEC_FT_COPY, DRW_VEC_FT_COPY_A, DRW_VEC_FT_COPY_AT), px)) return;
+    DRW_FtEach<K>(wk, px);
   }
 };
 

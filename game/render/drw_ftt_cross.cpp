@@ -1,6 +1,7 @@
 // Family FTT: the three overlap loops, cross-fade, dither cross-fade and
 // blind cross-fade of two premultiplied pictures.
 #include "game/render/drw_blend.h"
+#include "game/render/drw_fast.h"
 #include "game/render/drw_ft_walk.h"
 #include "game/render/drw_ftt.h"
 #include "game/render/drw_ftt_walk.h"
@@ -39,6 +40,35 @@ inline void PutChosen(int key, uint8_t* d, const uint8_t* s) {
   d[2] = s[2];
 }
 
+// The fast path of the cross-fade: each row's pixels through the vector
+// kernel, px(d, s1, s2, c, r) drawing what it leaves (the end of a row, and
+// with key -2 each vector holding a pixel of partial alpha, after which the
+// kernel resumes). False, without drawing, when it does not apply.
+template <class F>
+bool FttCrossFast(const DrawContext* ctx, const TwoWalk& wk, int p1, int p2, bool alphaKey, F&& px) {
+  if (!DRW_FastPaths() || wk.step1 != 4 || wk.step2 != 4 || wk.dstStep != 3) return false;
+  if (p1 > 255 || p2 > 255 || p1 + p2 == 0) return false;  // a weight of 256
+  const ImageF* dst = static_cast<const ImageF*>(ctx->dst);
+  const size_t dstBytes = (size_t)dst->width * dst->height * 3;
+  const size_t bytes1 = (size_t)DRW_ImageWidth(ctx->srcFmt, ctx->src) * DRW_ImageHeight(ctx->srcFmt, ctx->src) * 4;
+  const size_t bytes2 = (size_t)DRW_ImageWidth(ctx->src2Fmt, ctx->src2) * DRW_ImageHeight(ctx->src2Fmt, ctx->src2) * 4;
+  if (!DRW_Apart(dst->pixels, dstBytes, wk.src1, bytes1) || !DRW_Apart(dst->pixels, dstBytes, wk.src2, bytes2))
+    return false;
+  const int N = (int)DRW_VecPixels();
+  uint8_t* drow = wk.dst;
+  ptrdiff_t o1 = wk.start1, o2 = wk.start2;
+  for (int r = 0; r < wk.h; ++r, drow += wk.dstRow, o1 += wk.row1, o2 += wk.row2) {
+    int c = 0;
+    while (c < wk.w) {
+      c += (int)DRW_VecCrossRow(drow + 3 * c, wk.src1 + o1 + 4 * c, wk.src2 + o2 + 4 * c, (size_t)(wk.w - c), p1, p2,
+                                alphaKey);
+      for (int end = c + N < wk.w ? c + N : wk.w; c < end; ++c)
+        px(drow + 3 * c, wk.src1 + o1 + 4 * c, wk.src2 + o2 + 4 * c, c, r);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int DRW_DrawBMP_FTT_Cross(DrawContext* ctx) {
@@ -54,22 +84,24 @@ int DRW_DrawBMP_FTT_Cross(DrawContext* ctx) {
     // Both pixels opaque everywhere: one target weight for the whole draw.
     // The three weights add up to 256, so the sum stays within 255.
     if (p1 + p2 == 256) {
-      DRW_TwoEach(wk, [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
+      auto px = [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
         d[0] = (uint8_t)(m1[s1[0]] + m2[s2[0]]);
         d[1] = (uint8_t)(m1[s1[1]] + m2[s2[1]]);
         d[2] = (uint8_t)(m1[s1[2]] + m2[s2[2]]);
-      });
+      };
+      if (!FttCrossFast(ctx, wk, p1, p2, false, px)) DRW_TwoEach(wk, px);
       return 1;
     }
     const uint8_t* md = g_AlphaMulTable[256 - p1 - p2];
-    DRW_TwoEach(wk, [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
+    auto px = [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
       for (int i = 0; i < 3; ++i) d[i] = (uint8_t)(m1[s1[i]] + m2[s2[i]] + md[d[i]]);
-    });
+    };
+    if (!FttCrossFast(ctx, wk, p1, p2, false, px)) DRW_TwoEach(wk, px);
     return 1;
   }
   const uint8_t* both = g_AlphaMulTable[256 - p1 - p2];
   const bool alphaKey = key == DRW_KEY_ALPHA;
-  DRW_TwoEach(wk, [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
+  auto px = [&](uint8_t* d, const uint8_t* s1, const uint8_t* s2, int, int) {
     if (alphaKey) {
       // The usual pixels of two pictures with alpha: both opaque or both
       // transparent.
@@ -91,7 +123,8 @@ int DRW_DrawBMP_FTT_Cross(DrawContext* ctx) {
       if (k2 != PIX_ABSENT) v += m2[s2[i]];
       d[i] = g_SatAddTable[v];
     }
-  });
+  };
+  if (!(alphaKey && FttCrossFast(ctx, wk, p1, p2, true, px))) DRW_TwoEach(wk, px);
   return 1;
 }
 

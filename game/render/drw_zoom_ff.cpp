@@ -1,9 +1,12 @@
 // The zoom loops of 24-bit pictures, also used by 32-bit pictures (their
 // blue, green and red bytes) in Add, Sub, HardLight, Nega, Alpha, Dither and
 // Mono: the unscaled rules on each sampled pixel.
+#include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "game/render/drw_blend.h"
+#include "game/render/drw_fast.h"
 #include "game/render/drw_ft_walk.h"
 #include "game/render/drw_zoom.h"
 #include "game/render/drw_zoom_walk.h"
@@ -17,6 +20,7 @@ struct ZoomRule {
   bool keyed;   // a key that can match a pixel's low 24 bits
   bool toned;
   const uint8_t* tone[3];
+  int toneLevel[3];  // blue, green, red
   int level;
 };
 
@@ -29,6 +33,9 @@ int ZoomRuleInit(ZoomRule* zr, const DrawContext* ctx, int DW, int DH, int SW, i
   zr->tone[0] = g_ToneTable[tb];
   zr->tone[1] = g_ToneTable[tg];
   zr->tone[2] = g_ToneTable[tr];
+  zr->toneLevel[0] = tb;
+  zr->toneLevel[1] = tg;
+  zr->toneLevel[2] = tr;
   zr->level = ctx->level;
   return 1;
 }
@@ -56,10 +63,46 @@ void ZoomRun(const ZoomRule& zr, F&& px) {
 
 bool ToneBlack(const DrawContext* ctx) { return ctx->toneR == 0 && ctx->toneG == 0 && ctx->toneB == 0; }
 
+// Whether a zoom draw onto a 24-bit target may take the fast paths: on, the
+// pictures apart, and rows long enough for whole vectors.
+bool ZoomFast(const ZoomRule& zr, const DrawContext* ctx) {
+  if (!DRW_FastPaths() || zr.z.dpp != 3 || (zr.z.bpp != 3 && zr.z.bpp != 4) || zr.z.w < 16) return false;
+  const int dw = DRW_ImageWidth(ctx->dstFmt, ctx->dst), dh = DRW_ImageHeight(ctx->dstFmt, ctx->dst);
+  return DRW_Apart(DRW_ImagePixels(ctx->dstFmt, ctx->dst), (size_t)dw * dh * 3, zr.z.src,
+                   (size_t)zr.z.picW * zr.z.picH * zr.z.bpp);
+}
+
+// The fast copy: each row's samples gathered, then the copy kernel (key on
+// the untoned bytes, tone) and the plain rule for the rest of the row.
+void ZoomCopyFast(const ZoomRule& zr) {
+  std::vector<uint8_t> row((size_t)zr.z.w * 3);
+  std::vector<ptrdiff_t> off((size_t)zr.z.w);
+  const int key = zr.keyed ? zr.key : -1;
+  const DrwVecTone tone = {{zr.toneLevel[0], zr.toneLevel[1], zr.toneLevel[2]}, zr.toned};
+  DRW_ZoomGatherRows(zr.z, 3, row.data(), off.data(), nullptr, [&](uint8_t* d, const uint8_t* s, int r, bool fresh) {
+    // Unkeyed, a row of the same samples as the row above is that row.
+    if (!fresh && key < 0 && r > 0) {
+      memcpy(d, d - zr.z.dstRow, (size_t)zr.z.w * 3);
+      return;
+    }
+    const int done = (int)DRW_VecCopy3(d, s, (size_t)zr.z.w, key, tone);
+    d += 3 * done;
+    s += 3 * done;
+    for (int c = done; c < zr.z.w; ++c, d += 3, s += 3) {
+      if (key >= 0 && DRW_Key24(s) == key) continue;
+      for (int i = 0; i < 3; ++i) d[i] = zr.toned ? zr.tone[i][s[i]] : s[i];
+    }
+  });
+}
+
 // The copy without doubling, shared by the 24-bit copy loop.
 int ZoomCopyPlain(DrawContext* ctx, int DW, int DH, int SW, int SH, int remX, int remY) {
   ZoomRule zr;
   if (!ZoomRuleInit(&zr, ctx, DW, DH, SW, SH, remX, remY)) return 1;
+  if (ZoomFast(zr, ctx)) {
+    ZoomCopyFast(zr);
+    return 1;
+  }
   ZoomRun(zr, [](uint8_t* d, const uint8_t* v, const uint8_t*, int, int) {
     d[0] = v[0];
     d[1] = v[1];
@@ -90,6 +133,17 @@ int DRW_DrawZOOM_FF_Alpha(DrawContext* ctx, int DW, int DH, int SW, int SH, int 
   ZoomRule zr;
   if (!ZoomRuleInit(&zr, ctx, DW, DH, SW, SH, remX, remY)) return 1;
   const int level = zr.level;
+  if (!zr.keyed && ZoomFast(zr, ctx)) {
+    // Each row's (toned) samples gathered, then the Alpha kernel on bytes.
+    std::vector<uint8_t> row((size_t)zr.z.w * 3);
+    std::vector<ptrdiff_t> off((size_t)zr.z.w);
+    const int n = zr.z.w * 3;
+    DRW_ZoomGatherRows(zr.z, 3, row.data(), off.data(), zr.toned ? zr.tone : nullptr, [&](uint8_t* d, const uint8_t* s, int, bool) {
+      int i = (int)DRW_VecAlphaBytes(d, s, (size_t)n, level);
+      for (; i < n; ++i) d[i] = DRW_BlendAlpha(d[i], s[i], level);
+    });
+    return 1;
+  }
   ZoomRun(zr, [&](uint8_t* d, const uint8_t* v, const uint8_t*, int, int) {
     for (int i = 0; i < 3; ++i) d[i] = DRW_BlendAlpha(d[i], v[i], level);
   });

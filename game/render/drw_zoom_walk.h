@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "game/render/render.h"
 
@@ -92,6 +93,64 @@ inline void DRW_ZoomEach(const ZoomWalk& z, F&& px) {
         off += step1;
       }
     }
+    v += z.qy;
+    accY += z.ry;
+    if (accY >= z.DH) {
+      accY -= z.DH;
+      ++v;
+    }
+  }
+}
+
+// The walk for row kernels: each drawn row's sampled source pixels are
+// gathered in drawing order into `row` (the first outBpp bytes of each,
+// toned through the three g_ToneTable rows of `tone` when it is given),
+// then rowFn(d, row, r, fresh) draws the target row d from them. The column
+// steps are taken once per draw, and a source row sampled again by the next
+// drawn row is not gathered again (fresh is false then).
+template <class F>
+inline void DRW_ZoomGatherRows(const ZoomWalk& z, int outBpp, uint8_t* row, ptrdiff_t* off,
+                               const uint8_t* const* tone, F&& rowFn) {
+  const ptrdiff_t rowBytes = (ptrdiff_t)z.picW * z.bpp;
+  const ptrdiff_t stepQ = (z.mirror ? -z.qx : z.qx) * (ptrdiff_t)z.bpp;
+  const ptrdiff_t step1 = z.mirror ? -z.bpp : z.bpp;
+  ptrdiff_t o = 0;
+  int64_t accX = z.remX;
+  for (int c = 0; c < z.w; ++c) {
+    off[c] = o;
+    o += stepQ;
+    accX += z.rx;
+    if (accX >= z.DW) {
+      accX -= z.DW;
+      o += step1;
+    }
+  }
+  int v = z.sy;
+  int64_t accY = z.remY;
+  const uint8_t* last = nullptr;
+  uint8_t* drow = z.dst;
+  for (int r = 0; r < z.h; ++r, drow += z.dstRow) {
+    int srcRow = z.flip ? z.picH - 1 - v : v;
+    int col = z.mirror ? z.picW - 1 - z.sx : z.sx;
+    const uint8_t* s = z.src + srcRow * rowBytes + (ptrdiff_t)col * z.bpp;
+    const bool fresh = s != last;
+    if (fresh) {
+      uint8_t* p = row;
+      if (tone)
+        for (int c = 0; c < z.w; ++c, p += outBpp) {
+          const uint8_t* q = s + off[c];
+          p[0] = tone[0][q[0]];
+          p[1] = tone[1][q[1]];
+          p[2] = tone[2][q[2]];
+          if (outBpp == 4) p[3] = q[3];
+        }
+      else if (outBpp == 4)
+        for (int c = 0; c < z.w; ++c, p += 4) memcpy(p, s + off[c], 4);
+      else
+        for (int c = 0; c < z.w; ++c, p += 3) memcpy(p, s + off[c], 3);
+      last = s;
+    }
+    rowFn(drow, row, r, fresh);
     v += z.qy;
     accY += z.ry;
     if (accY >= z.DH) {

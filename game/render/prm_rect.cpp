@@ -42,7 +42,9 @@ int PRM_DrawRect_F_Fill(ImageF* t, int x, int y, int w, int h, int r, int g, int
 int PRM_DrawRect_F_Add(ImageF* t, int x, int y, int w, int h, int r, int g, int b) {
   if (r == 0 && g == 0 && b == 0) return 1;  // would change nothing
   const uint8_t col[3] = {(uint8_t)b, (uint8_t)g, (uint8_t)r};
-  PRM_EachColourByte<3>(t->pixels, t->width, x, y, w, h, [&col](uint8_t d, int k) { return DRW_BlendAdd(d, col[k]); });
+  PRM_EachColourByteFast<3>(
+      t->pixels, t->width, x, y, w, h, [&col](uint8_t* d, size_t n) { return DRW_VecRectAdd(d, n, 3, col); },
+      [&col](uint8_t d, int k) { return DRW_BlendAdd(d, col[k]); });
   return 1;
 }
 
@@ -66,8 +68,9 @@ int PRM_DrawRect_F_Alpha(ImageF* t, int x, int y, int w, int h, int r, int g, in
   // The colour terms once per call.
   const uint8_t col[3] = {g_AlphaMulTable[level][b], g_AlphaMulTable[level][g], g_AlphaMulTable[level][r]};
   const uint8_t* ad = g_AlphaMulTable[256 - level];
-  PRM_EachColourByte<3>(t->pixels, t->width, x, y, w, h,
-                        [&col, ad](uint8_t d, int k) { return (uint8_t)(col[k] + ad[d]); });
+  PRM_EachColourByteFast<3>(
+      t->pixels, t->width, x, y, w, h, [&col, level](uint8_t* d, size_t n) { return DRW_VecRectAlpha(d, n, 3, col, 256 - level); },
+      [&col, ad](uint8_t d, int k) { return (uint8_t)(col[k] + ad[d]); });
   return 1;
 }
 

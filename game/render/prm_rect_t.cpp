@@ -36,7 +36,9 @@ int PRM_DrawRect_T_Fill(ImageT* t, int x, int y, int w, int h, int r, int g, int
 
 int PRM_DrawRect_T_Add(ImageT* t, int x, int y, int w, int h, int r, int g, int b) {
   const uint8_t col[3] = {(uint8_t)b, (uint8_t)g, (uint8_t)r};
-  PRM_EachColourByte<4>(t->pixels, t->width, x, y, w, h, [&col](uint8_t d, int k) { return DRW_BlendAdd(d, col[k]); });
+  PRM_EachColourByteFast<4>(
+      t->pixels, t->width, x, y, w, h, [&col](uint8_t* d, size_t n) { return DRW_VecRectAdd(d, n, 4, col); },
+      [&col](uint8_t d, int k) { return DRW_BlendAdd(d, col[k]); });
   return 1;
 }
 
@@ -62,7 +64,12 @@ int PRM_DrawRect_T_Alpha(ImageT* t, int x, int y, int w, int h, int r, int g, in
   for (int k = 0; k < 3; k++)
     for (int v = 0; v < 256; v++)
       table[k][v] = (uint8_t)(g_AlphaMulTable[256 - level][v] + g_AlphaMulTable[level][col[k]]);
-  PRM_EachColourByte<4>(t->pixels, t->width, x, y, w, h, [&table](uint8_t d, int k) { return table[k][d]; });
+  // The vector path: the colour terms A[l][C] plus A[256 - l][d], as the table holds.
+  const uint8_t terms[3] = {g_AlphaMulTable[level][b], g_AlphaMulTable[level][g], g_AlphaMulTable[level][r]};
+  PRM_EachColourByteFast<4>(
+      t->pixels, t->width, x, y, w, h,
+      [&terms, level](uint8_t* d, size_t n) { return DRW_VecRectAlpha(d, n, 4, terms, 256 - level); },
+      [&table](uint8_t d, int k) { return table[k][d]; });
   return 1;
 }
 

@@ -2,6 +2,7 @@
 // the left pixel), drawn as a darkening shadow pass or a colour pass onto a
 // 24-, 32- or 16-bit target. The per-coverage weights and colour terms are
 // computed once per call; each pixel then costs table look-ups only.
+#include "game/render/drw_fast.h"
 #include "game/render/render.h"
 #include "game/script/msg_font.h"
 #include <cstring>
@@ -38,7 +39,8 @@ int msg_Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 // Weights of the byte targets: c := A[keep[n]][c] + term[n] per channel.
 struct ByteWeights {
   uint8_t keep[16];
-  uint8_t term[16][3];  // B, G, R
+  uint8_t term[16][3];   // B, G, R
+  uint8_t plane[3][16];  // the terms by channel, for the vector path
 };
 
 void msg_ByteWeights(ByteWeights* w, int red, int green, int blue, int alpha, int shadowPass, int fullTarget32) {
@@ -55,16 +57,25 @@ void msg_ByteWeights(ByteWeights* w, int red, int green, int blue, int alpha, in
         else t = k[c] * alpha * n / 4096;
       }
       w->term[n][c] = (uint8_t)t;
+      w->plane[c][n] = (uint8_t)t;
     }
   }
 }
 
 template <int Bpp>
 void msg_BlitBytes(uint8_t* pixels, int width, const GlyphSpan& s, const uint8_t* glyph, const ByteWeights& w) {
+  const bool fast = DRW_FastPaths();
   for (int row = 0; row < s.h; ++row) {
     const uint8_t* src = glyph + (s.sy + row) * s.rowBytes + s.c0 / 2;
     uint8_t* dst = pixels + ((size_t)(s.dy + row) * (size_t)width + (size_t)s.dx) * Bpp;
-    for (int c = s.c0; c < s.c1; c += 2, ++src, dst += 2 * Bpp) {
+    int c = s.c0;
+    if (fast) {
+      const int done = (int)DRW_VecGlyphRow(dst, Bpp, src, (size_t)(s.c1 - s.c0), w.keep, w.plane);
+      c += done;
+      src += done / 2;
+      dst += done * Bpp;
+    }
+    for (; c < s.c1; c += 2, ++src, dst += 2 * Bpp) {
       uint8_t byte = *src;
       if (!byte) continue;
       int n = byte & 15;

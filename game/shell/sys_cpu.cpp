@@ -1,5 +1,6 @@
 // Processor probe: MMX decides the drawing loops' fast paths; the four
 // registers and the verdict go to the debug log.
+#include "game/render/drw_fast.h"
 #include "game/shell/dbg.h"
 #include "game/shell/sys_main.h"
 #include "platform/plt_cpu.h"
@@ -12,6 +13,9 @@ void SYS_DetectCpu() {
   uint32_t r[4];
   PLT_CpuId1(r);
   if (r[3] & (1u << 23)) g_MmxAvailable = 1;
+  // The drawing loops' vector paths follow the flag (GAME_SCALAR=1 keeps
+  // them off).
+  DRW_SelectFastPaths(g_MmxAvailable != 0);
   unsigned family = (r[0] >> 8) & 15;
   const char* kind;
   if (family == 5) kind = g_MmxAvailable ? "MMX Pentium" : "Pentium";

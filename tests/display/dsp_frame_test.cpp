@@ -102,6 +102,34 @@ TEST_F(Frame, InvisibleAndUnusedEntriesAreSkipped) {
   EXPECT_EQ(At(20, 0), kBack);
 }
 
+TEST_F(Frame, LayersPastTheLastAreNeverDrawn) {
+  SolidSlot(1, 10, 10, kRed);
+  Sprite(3, 1, 63, 0, 0);
+  Sprite(4, 1, 64, 20, 0);
+  Sprite(5, 1, 200, 40, 0);
+  Render();
+  EXPECT_EQ(At(0, 0), kRed);
+  EXPECT_EQ(At(20, 0), kBack);
+  EXPECT_EQ(At(40, 0), kBack);
+}
+
+// Every sprite of the table on one pixel, on scattered layers: the one shown
+// is the last of the highest layer, the order of a scan of the table for
+// each layer in turn.
+TEST_F(Frame, AFullTableDrawsLayerByLayerInTableOrder) {
+  for (int s = 0; s < 8; s++) SolidSlot(1 + s, 1, 1, Rgb{(uint8_t)(10 * s), (uint8_t)s, 7});
+  for (int round = 0; round < 3; round++) {
+    int bestLayer = -1, best = -1;
+    for (int i = 0; i < DSP_SPRITES; i++) {
+      const int layer = (i * 37 + round * 11) % (round == 2 ? 70 : 64);
+      Sprite(i, 1 + i % 8, layer, 5, 5);
+      if (layer < 64 && layer >= bestLayer) bestLayer = layer, best = i;
+    }
+    Render();
+    EXPECT_EQ(At(5, 5), (Rgb{(uint8_t)(10 * (best % 8)), (uint8_t)(best % 8), 7})) << "round " << round;
+  }
+}
+
 struct OffsetCase {
   int xoff, yoff;
 };
