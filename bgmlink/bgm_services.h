@@ -9,13 +9,15 @@ void Uninstall();
 }  // namespace Track24Subtitles
 
 namespace PreferenceLoader {
-// Reads the preferences and starts their watcher (with the device table's
-// first start). The result is not used.
+// Starts the preferences once per process (bgmlink/pref_loader.h), with
+// the device table's first start: 1 when they run, also when they ran
+// already; 0 on failure.
 int Initialize();
-// How many times Initialize has been called (the stand-in counts them).
+// How many times Initialize has been called.
 int InitializeCalls();
-// Stops the preferences watcher (each step within its bound).
-void Shutdown();
+// Marks the program gone in the store, tells the companion and stops the
+// preferences watcher (within its bound).
+int Shutdown();
 }  // namespace PreferenceLoader
 
 // Stops, in order, the preferences, the notification worker and the output

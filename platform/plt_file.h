@@ -88,6 +88,8 @@ long PLT_AppendFile(const char* gamePath, const void* data, size_t length);
 // Atomic replacement of a host file by its host path (used by the settings
 // store too).
 bool PLT_WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t length);
+// 1 when something (not a folder) exists at the host path.
+int PLT_HostFileExists(const std::string& hostPath);
 
 // One entry of a folder listing: its host name (as stored, normally
 // UTF-8) and whether it is a folder itself.

@@ -597,3 +597,40 @@ struct MIXERCONTROLDETAILS {
 struct MIXERCONTROLDETAILS_UNSIGNED {
   uint32_t dwValue;
 };
+
+// ---- waveOut ---------------------------------------------------------------------------
+struct PltWaveOutRec;
+typedef PltWaveOutRec* HWAVEOUT;
+
+// Pointer-sized fields where the platform has them: 48 bytes.
+struct WAVEHDR {
+  char* lpData;
+  uint32_t dwBufferLength;
+  uint32_t dwBytesRecorded;
+  DWORD_PTR dwUser;
+  uint32_t dwFlags;
+  uint32_t dwLoops;
+  WAVEHDR* lpNext;
+  DWORD_PTR reserved;
+};
+static_assert(sizeof(void*) != 8 || sizeof(WAVEHDR) == 48, "WAVEHDR layout");
+
+typedef void (*PltWaveOutProc)(HWAVEOUT device, uint32_t message, DWORD_PTR instance, DWORD_PTR param1,
+                               DWORD_PTR param2);
+
+enum : uint32_t {
+  WAVE_MAPPER = 0xFFFFFFFFu,
+  CALLBACK_FUNCTION = 0x00030000,
+  WOM_OPEN = 0x3BB,
+  WOM_CLOSE = 0x3BC,
+  WOM_DONE = 0x3BD,
+  WHDR_DONE = 0x00000001,
+  WHDR_PREPARED = 0x00000002,
+  WHDR_BEGINLOOP = 0x00000004,
+  WHDR_ENDLOOP = 0x00000008,
+  WHDR_INQUEUE = 0x00000010,
+  WAVERR_BASE = 32,
+  WAVERR_BADFORMAT = WAVERR_BASE + 0,
+  WAVERR_STILLPLAYING = WAVERR_BASE + 1,
+  WAVERR_UNPREPARED = WAVERR_BASE + 2,
+};

@@ -16,6 +16,7 @@
 enum : uint32_t {
   PLT_REG_NONE = 0,
   PLT_REG_SZ = 1,
+  PLT_REG_EXPAND_SZ = 2,
   PLT_REG_BINARY = 3,
   PLT_REG_DWORD = 4,
   PLT_REG_QWORD = 11,
@@ -41,6 +42,12 @@ int32_t PLT_RegQueryValue(const char* key, const char* name, uint32_t* type, voi
 // Writes a value, creating the key when missing.
 int32_t PLT_RegSetValue(const char* key, const char* name, uint32_t type, const void* data, uint32_t size);
 int32_t PLT_RegDeleteValue(const char* key, const char* name);
+// Arms a one-shot change notification: the event (auto or manual reset) is
+// signalled once when the key's value names, types or data differ from
+// what they were at arming (a key created or removed counts). Closing the
+// event drops the arm. PLT_REG_OK when armed.
+struct PltEventRec;
+int32_t PLT_RegNotifyChange(const char* key, PltEventRec* event);
 
 // ---- the store model, shared by the back ends -------------------------------
 
@@ -91,3 +98,8 @@ int32_t PLT_RegFileQuery(const std::string& path, const char* key, const char* n
 int32_t PLT_RegFileSet(const std::string& path, const char* key, const char* name, uint32_t type, const void* data,
                        uint32_t size);
 int32_t PLT_RegFileDelete(const std::string& path, const char* key, const char* name);
+// The notification on the store file at path. A thread watches the file's
+// folder and compares the key after each change of the file, also one
+// made by another process; a file that cannot be read (or parsed) signals
+// nothing and is never renamed aside here.
+int32_t PLT_RegFileNotifyChange(const std::string& path, const char* key, PltEventRec* event);

@@ -74,6 +74,8 @@ int PLT_UnregisterWindowClass(const char* className);
 // and PLT_WM_CREATE before this returns. Null on failure.
 PltWindow PLT_CreateWindow(const char* className, const char* caption, int x, int y, int clientWidth,
                            int clientHeight);
+// 1 for a window of this program that exists, and for null (the desktop).
+int PLT_IsWindow(PltWindow window);
 // Shows the window, raises it, gives it the keyboard focus and keeps the
 // input method off.
 void PLT_ShowWindow(PltWindow window);

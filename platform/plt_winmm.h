@@ -40,4 +40,25 @@ MCIERROR PLT_WinmmMciSendString(void);
 // The id of an open alias (ANSI or, with wide set, UTF-16), else 0.
 MCIDEVICEID PLT_WinmmMciGetDeviceID(const void* alias, int wide);
 
+// ---- waveOut on the software mixer ----
+// The wave mapper only (WAVE_MAPPER or device 0): 16-bit PCM of 1-2
+// channels at 100-200000 Hz with CALLBACK_FUNCTION or CALLBACK_NULL. Each
+// device is a voice of the mixer that plays its queued headers in order (at
+// the output rate bit for bit, another rate linearly interpolated) and
+// sends WOM_DONE for each header from a thread of its own, in queue order,
+// once the mixer has taken all of it. The first device of the process opens
+// the output at the stream's rate, 16 bits, stereo. Reset returns every
+// queued header (WOM_DONE sent for each before it returns); after Close no
+// callback comes. Handles are numbers, never pointers.
+uint32_t PLT_WinmmWaveOutGetNumDevs(void);
+MMRESULT PLT_WinmmWaveOutOpen(HWAVEOUT* device, uint32_t id, const WAVEFORMATEX* format, DWORD_PTR callback,
+                              DWORD_PTR instance, uint32_t flags);
+MMRESULT PLT_WinmmWaveOutClose(HWAVEOUT device);
+MMRESULT PLT_WinmmWaveOutPrepareHeader(HWAVEOUT device, WAVEHDR* header, uint32_t size);
+MMRESULT PLT_WinmmWaveOutUnprepareHeader(HWAVEOUT device, WAVEHDR* header, uint32_t size);
+MMRESULT PLT_WinmmWaveOutWrite(HWAVEOUT device, WAVEHDR* header, uint32_t size);
+MMRESULT PLT_WinmmWaveOutPause(HWAVEOUT device);
+MMRESULT PLT_WinmmWaveOutRestart(HWAVEOUT device);
+MMRESULT PLT_WinmmWaveOutReset(HWAVEOUT device);
+
 }  // extern "C"

@@ -11,6 +11,9 @@
 extern std::atomic<HRESULT (*)(PltAudioStep)> plt_AudioFault;
 // The default device period in 100-ns units (10 ms).
 extern std::atomic<int64_t> plt_AudioPeriod;
+// The largest padding any client had after a release (the fake reads and
+// clears it).
+extern std::atomic<uint32_t> plt_AudioMostPadding;
 // Session ids given to initialisations, in order.
 std::vector<PltGuid> plt_AudioSessions();
 // Before a render of frames output frames at outRate: the frames to render

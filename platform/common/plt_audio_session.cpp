@@ -11,6 +11,7 @@
 
 std::atomic<HRESULT (*)(PltAudioStep)> plt_AudioFault{nullptr};
 std::atomic<int64_t> plt_AudioPeriod{100000};
+std::atomic<uint32_t> plt_AudioMostPadding{0};
 
 namespace {
 
@@ -310,6 +311,9 @@ HRESULT PLT_AudioReleaseBuffer(PltAudioClient c, uint32_t frames, uint32_t) {
     }
     c->filled += frames;
     c->pendingFrames = 0;
+    uint32_t most = plt_AudioMostPadding.load(std::memory_order_relaxed);
+    while (c->filled > most && !plt_AudioMostPadding.compare_exchange_weak(most, c->filled, std::memory_order_relaxed)) {
+    }
   }
   SessionState& s = S();
   { std::lock_guard<std::mutex> g(s.lock); }

@@ -408,3 +408,8 @@ long PLT_WriteInPlace(const char* gamePath, const void* data, uint64_t offset, s
     s_FileHook(PltFileEvent{PLT_FILE_OP_WRITE_IN_PLACE, gamePath, host.c_str(), -1, offset, done});
   return (long)done;
 }
+
+int PLT_HostFileExists(const std::string& hostPath) {
+  struct stat st;
+  return !hostPath.empty() && stat(hostPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) ? 1 : 0;
+}

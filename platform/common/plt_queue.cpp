@@ -154,6 +154,14 @@ void plt_AnnounceWindow(PltWindowRec* window) {
   PLT_SendMessage(window, PLT_WM_CREATE, 0, 0);
 }
 
+int PLT_IsWindow(PltWindow window) {
+  if (!window) return 1;
+  std::lock_guard<std::mutex> g(s_WindowsLock);
+  for (PltWindowRec* w : s_Windows)
+    if (w == window) return 1;
+  return 0;
+}
+
 PltWindowRec* plt_MainWindow() {
   std::lock_guard<std::mutex> g(s_WindowsLock);
   return s_Windows.empty() ? nullptr : s_Windows.front();

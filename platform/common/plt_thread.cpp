@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/common/plt_thread_host.h"
+#include "platform/plt_clock.h"
 
 namespace {
 
@@ -366,4 +367,9 @@ void plt_SettleEvent(PltEvent event, uint64_t takesBefore, uint32_t boundMs) {
     }
     if (s_Cond.wait_until(g, deadline) == std::cv_status::timeout) return;
   }
+}
+
+int plt_EventAlive(PltEvent event) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  return plt_FindEvent(plt_Id(event)) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 // so that what it renders next never depends on scheduling.
 #pragma once
 #include <cstdint>
+#include <atomic>
 #include "platform/plt_thread.h"
 
 // How many waits have returned because of this event (0 for a bad handle).
@@ -15,6 +16,8 @@ uint64_t plt_EventTakes(PltEvent event);
 // after boundMs of real time.
 void plt_SettleEvent(PltEvent event, uint64_t takesBefore, uint32_t boundMs);
 
+// 1 while the event exists.
+int plt_EventAlive(PltEvent event);
 // The fake back end's scripted clock and its reading: while scripted
 // answers true, waits on the clock end only as plt_ClockMoved reports
 // moves (null, the default: the clock is real time).

@@ -27,7 +27,12 @@ struct PltWinmmState {
     std::string alias;  // UTF-8, empty without an alias
   };
   std::vector<Device> devices;
+  // waveOut: calls refused with a chosen code, by published name
+  std::vector<std::pair<std::string, uint32_t>> waveOutFaults;
 };
+
+// The code the fake chose for a waveOut call (0: it acts).
+uint32_t plt_WaveOutFault(const char* name);
 
 // Built on first use and never destroyed: the music library's constructor
 // may reach it before the program's own static objects exist, and its

@@ -20,3 +20,5 @@ void FakeAudioFail(PltAudioStep step, HRESULT code) {
 void FakeAudioSetPeriod(int64_t period) { plt_AudioPeriod.store(period, std::memory_order_relaxed); }
 
 std::vector<PltGuid> FakeAudioSessions() { return plt_AudioSessions(); }
+
+uint32_t FakeAudioTakeMostPadding() { return plt_AudioMostPadding.exchange(0, std::memory_order_relaxed); }

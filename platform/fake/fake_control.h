@@ -23,6 +23,22 @@ void FakeUseRealClock(bool on);
 // its timeout (or to the next scripted action, when that comes first).
 void FakeSetWaitAdvancesClock(bool on);
 
+// ---- the program among others (platform/plt_process.h) ----------------------
+void FakeSetProgramPath(const std::string& path);
+// What PLT_GetSystemTimeAsFileTime gives from now on.
+void FakeSetFileTime(uint64_t fileTime);
+struct FakeSpawn {
+  std::string path;
+  std::vector<std::string> argv;
+  std::string cwd;
+};
+// Detached starts asked for (none is made), and the result they give (1).
+std::vector<FakeSpawn> FakeSpawns();
+void FakeSetSpawnResult(int result);
+// The waits for a started program (PLT_WaitForStartedProgram), in order;
+// none is slept.
+std::vector<uint32_t> FakeSpawnWaits();
+
 // ---- scripted actions ------------------------------------------------------
 // Runs action once the clock has reached ms, when the loop next takes host
 // events in (actions run in time order).
@@ -124,6 +140,9 @@ void FakeMixerFailOpen(uint32_t code);
 void FakeMixerDropLine(int line, bool on);
 void FakeMixerDisableControl(int line, bool on);
 void FakeMixerFailLineId(uint32_t code);
+// The waveOut call of that published name ("waveOutWrite", ...) gives
+// code instead of acting (0: it acts again).
+void FakeWaveOutFail(const char* name, uint32_t code);
 
 // ---- the audio session (platform/plt_audio.h) -----------------------------------
 #include "platform/plt_audio.h"
@@ -133,3 +152,6 @@ void FakeAudioFail(PltAudioStep step, HRESULT code);
 void FakeAudioSetPeriod(int64_t period);
 // The session ids given to client initialisations, in order.
 std::vector<PltGuid> FakeAudioSessions();
+// The largest padding (frames written, not yet taken) any client held right
+// after a release since the last call; the call starts the count again.
+uint32_t FakeAudioTakeMostPadding();

@@ -28,7 +28,16 @@ uint32_t s_FollowBase = 0;
 uint64_t s_FollowDone = 0;
 std::mutex& s_RenderLock = *new std::mutex;  // one render at a time
 
-int32_t fake_Fault(PltSoundOp op) { return s_Faults[(int)op].load(); }
+std::atomic<int32_t> s_TimesCode[(int)PltSoundOp::Count];
+std::atomic<int> s_Times[(int)PltSoundOp::Count];
+
+int32_t fake_Fault(PltSoundOp op) {
+  int n = s_Times[(int)op].load();
+  while (n > 0) {
+    if (s_Times[(int)op].compare_exchange_weak(n, n - 1)) return s_TimesCode[(int)op].load();
+  }
+  return s_Faults[(int)op].load();
+}
 
 void fake_Rebase() {
   s_FollowBase = FakeTime();
@@ -138,6 +147,14 @@ void FakeSoundFollowClock(bool on) {
   s_Follow = on;
   fake_Rebase();
 }
+
+void FakeSoundFailTimes(FakeSoundOp op, int32_t code, int times) {
+  if (op >= PltSoundOp::Count) return;
+  s_TimesCode[(int)op] = code;
+  s_Times[(int)op] = times;
+}
+
+int FakeSoundFailsLeft(FakeSoundOp op) { return op < PltSoundOp::Count ? s_Times[(int)op].load() : 0; }
 
 void FakeSoundFail(FakeSoundOp op, int32_t code) {
   if (op < PltSoundOp::Count) s_Faults[(int)op] = code;

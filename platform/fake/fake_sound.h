@@ -31,6 +31,11 @@ void FakeSoundFollowClock(bool on);
 // From now on the operation gives code instead of acting (0: acts again).
 typedef PltSoundOp FakeSoundOp;
 void FakeSoundFail(FakeSoundOp op, int32_t code);
+// The next `times` calls of the operation give code, then it acts again
+// (or gives what FakeSoundFail set).
+void FakeSoundFailTimes(FakeSoundOp op, int32_t code, int times);
+// Of those, the calls still to fail.
+int FakeSoundFailsLeft(FakeSoundOp op);
 // With on, there is no audio output: creating a device fails.
 void FakeSoundAbsent(bool on);
 // Sound buffers (primary ones too) and devices that exist now.

@@ -72,3 +72,14 @@ void FakeMixerFailLineId(uint32_t code) {
   std::lock_guard<std::mutex> g(s.lock);
   s.lineIdError = code;
 }
+
+void FakeWaveOutFail(const char* name, uint32_t code) {
+  PltWinmmState& s = fake_Winmm();
+  std::lock_guard<std::mutex> g(s.lock);
+  for (auto it = s.waveOutFaults.begin(); it != s.waveOutFaults.end(); ++it)
+    if (it->first == name) {
+      s.waveOutFaults.erase(it);
+      break;
+    }
+  if (code) s.waveOutFaults.push_back({name, code});
+}

@@ -126,3 +126,42 @@ WINMM_EXPORT MCIDEVICEID mciGetDeviceIDW(const WCHAR* alias) {
   PLT_WinmmNote("mciGetDeviceIDW");
   return PLT_WinmmMciGetDeviceID(alias, 1);
 }
+
+// ---- waveOut ----
+WINMM_EXPORT uint32_t waveOutGetNumDevs(void) {
+  PLT_WinmmNote("waveOutGetNumDevs");
+  return PLT_WinmmWaveOutGetNumDevs();
+}
+WINMM_EXPORT MMRESULT waveOutOpen(HWAVEOUT* device, uint32_t id, const WAVEFORMATEX* format, DWORD_PTR callback,
+                                  DWORD_PTR instance, uint32_t flags) {
+  PLT_WinmmNote("waveOutOpen");
+  return PLT_WinmmWaveOutOpen(device, id, format, callback, instance, flags);
+}
+WINMM_EXPORT MMRESULT waveOutClose(HWAVEOUT device) {
+  PLT_WinmmNote("waveOutClose");
+  return PLT_WinmmWaveOutClose(device);
+}
+WINMM_EXPORT MMRESULT waveOutPrepareHeader(HWAVEOUT device, WAVEHDR* header, uint32_t size) {
+  PLT_WinmmNote("waveOutPrepareHeader");
+  return PLT_WinmmWaveOutPrepareHeader(device, header, size);
+}
+WINMM_EXPORT MMRESULT waveOutUnprepareHeader(HWAVEOUT device, WAVEHDR* header, uint32_t size) {
+  PLT_WinmmNote("waveOutUnprepareHeader");
+  return PLT_WinmmWaveOutUnprepareHeader(device, header, size);
+}
+WINMM_EXPORT MMRESULT waveOutWrite(HWAVEOUT device, WAVEHDR* header, uint32_t size) {
+  PLT_WinmmNote("waveOutWrite");
+  return PLT_WinmmWaveOutWrite(device, header, size);
+}
+WINMM_EXPORT MMRESULT waveOutPause(HWAVEOUT device) {
+  PLT_WinmmNote("waveOutPause");
+  return PLT_WinmmWaveOutPause(device);
+}
+WINMM_EXPORT MMRESULT waveOutRestart(HWAVEOUT device) {
+  PLT_WinmmNote("waveOutRestart");
+  return PLT_WinmmWaveOutRestart(device);
+}
+WINMM_EXPORT MMRESULT waveOutReset(HWAVEOUT device) {
+  PLT_WinmmNote("waveOutReset");
+  return PLT_WinmmWaveOutReset(device);
+}

@@ -84,8 +84,9 @@ void Child(const AttachRow& r, const std::string& root) {
       _exit(7);
   } else {
     if (!FakeBoxes().empty()) _exit(8);
-    // The stand-in serves the clock; it has no waveOut yet.
-    if (timeGetTime() != 4242 || waveOutOpen(nullptr, 0, 0, 0, 0, 0) != 1) _exit(9);
+    // The stand-in serves the clock and waveOut (a null handle pointer is
+    // MMSYSERR_INVALPARAM there, not the empty slot's 1).
+    if (timeGetTime() != 4242 || waveOutOpen(nullptr, 0, 0, 0, 0, 0) != MMSYSERR_INVALPARAM) _exit(9);
   }
   _exit(0);
 }

@@ -208,6 +208,32 @@ TEST_F(WasPlay, PausedTheClockStandsAndResumeGoesOn) {
     }
 }
 
+uint32_t Tone(int16_t* dst, uint32_t frames, void*);
+
+// The render thread tops the device buffer up to its target fill, four
+// device periods but at least 50 ms (never more than the buffer holds), and
+// never writes past it, whatever the output takes per pass.
+TEST_F(WasPlay, NeverAboveTheTargetFill) {
+  struct Row {
+    int64_t period;   // 100-ns units
+    uint32_t target;  // frames at 44100 Hz
+  } rows[] = {{10000, 2205}, {100000, 2205}, {200000, 3528}, {3000000, 44100}};
+  for (const Row& r : rows) {
+    FakeAudioSetPeriod(r.period);
+    (void)FakeAudioTakeMostPadding();
+    ASSERT_TRUE(e_.PlayStream(44100, 2, Tone, nullptr, 0));
+    uint32_t most = 0;
+    for (uint32_t pass : {1u, 441u, 1000u, 2205u, 4410u, 10000u, 300u, 22050u}) {
+      FakeSoundRender(pass);
+      most = std::max(most, FakeAudioTakeMostPadding());
+      ASSERT_LE(most, r.target) << "period " << r.period << ", after a pass of " << pass;
+    }
+    EXPECT_EQ(most, r.target) << "period " << r.period;  // the first write fills it exactly
+    e_.Stop();
+  }
+  FakeAudioSetPeriod(100000);
+}
+
 TEST_F(WasPlay, FadeLevels) {
   std::vector<int16_t> ramp = Ramp(1000);
   struct Row {
