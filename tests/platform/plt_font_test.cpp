@@ -37,7 +37,7 @@ TEST(PltFont, FaceListFallsToTheInstalledCjkFace) {
   // The first name is not installed on our hosts; a match of another family
   // does not count, so the next name's file is used.
   const std::string file = PLT_FontFile(font.f);
-  EXPECT_NE(file.find("wqy"), std::string::npos) << file;
+  EXPECT_NE(file.find("wqy"), std::string::npos) << file << " (WenQuanYi Micro Hei: package fonts-wqy-microhei, scripts/deps.sh)";
   PltFont none = PLT_CreateFont("No Such Face At All", -20, 400, true);
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(PLT_FontFile(none), file);
