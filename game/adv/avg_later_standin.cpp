@@ -33,6 +33,3 @@ void AVG_OpenGameMenu() {}
 void AVG_UpdateMenuState() {}
 void AVG_ResetGameMenu() {}
 void MNU_ResetSaveLoad() {}
-
-// The chip theatre's steps of the scene update.
-void AVG_UpdateChipSteps() {}
