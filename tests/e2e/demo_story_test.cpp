@@ -66,6 +66,8 @@ TEST(DemoStory, ANewGameRunsThroughTheFirstChoiceToEndingAAndTheTitle) {
   EXPECT_NE(SAV_GetSceneFlag(4), 0);
   for (int f : {0, 1, 5}) EXPECT_EQ(SAV_GetSceneFlag(f), 0) << f;
   EXPECT_EQ(h.boxes(), std::vector<std::string>{});
+  // The chip theatre of chapter 1 finds every chip in its variant.
+  for (const std::string& l : h.logLines()) EXPECT_EQ(l.find("ファイルが見つかりません[tb"), std::string::npos) << l;
 }
 
 TEST(DemoStory, ChapterTwoRunsToEndingCAndTheTitle) {
