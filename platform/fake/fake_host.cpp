@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <time.h>
 
 namespace {
@@ -93,8 +94,10 @@ void fake_Wait(uint32_t timeoutMs) {
     if (left < 0) left = 0;
     if ((uint32_t)left < step) step = (uint32_t)left;
   }
+  if (!step) return;
+  plt_ClockWillMove(2000);
   s_Now += step;
-  if (step) fake_NoteClockMove();
+  fake_NoteClockMove();
 }
 
 void fake_Wake() {
@@ -144,14 +147,24 @@ const bool s_Installed = (fake_Install(), true);
 extern "C" uint32_t PLT_GetTicks(void) { return fake_Ticks(); }
 
 void FakeSetTime(uint32_t ms) {
+  plt_ClockWillMove(2000);
   s_Now = ms;
   fake_NoteClockMove();
 }
 void FakeAdvanceTime(uint32_t ms) {
+  plt_ClockWillMove(2000);
   s_Now += ms;
   fake_NoteClockMove();
 }
 uint32_t FakeTime() { return fake_Ticks(); }
+
+void PLT_SleepGameThread(uint32_t ms) {
+  if (s_RealClock) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  FakeAdvanceTime(ms);
+}
 void FakeUseRealClock(bool on) { s_RealClock = on; }
 void FakeSetWaitAdvancesClock(bool on) { s_WaitAdvances = on; }
 
