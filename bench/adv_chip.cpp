@@ -1,6 +1,6 @@
 // The chip theatre's cost beside a plain frame, in one run: one logic step
-// of a full stage (50 chip sprites laid out by a drifting camera, eight
-// walking characters, the animations stepped) and its render, beside the
+// of a full stage (50 chip sprites laid out by the camera, eight walking
+// characters, the animations stepped) and its render, beside the
 // render of one full-screen picture. The ratio table follows the run.
 #include "bench/bench_ratio.h"
 
@@ -92,7 +92,7 @@ ImageF s_ScreenImage = {s_Screen.data(), kW, kH};
 void RenderOnce() { DSP_Render(&s_ScreenImage, 24); }
 
 // Fifty chips of one repeat each, tiled over the stage, eight characters
-// walking, the camera drifting.
+// walking on the spot, the camera swaying.
 bool BuildStage() {
   if (!MakeFolder()) return false;
   AVG_ResetSceneBlock();
@@ -102,9 +102,7 @@ bool BuildStage() {
     if (AVG_AddChip(0, (i % 10) * 64, (i / 10) * 64, 64, 64, 0, 1, 100, -1, i % 4, 0, 0) != 1) return false;
   for (int n = 0; n < AVG_CHIP_CHARS; n++) {
     if (AVG_AddChipChar(n, 0, n * 70, 200 + n * 10, 1, 0, 2) != 1) return false;
-    AVG_SetChipCharVelocity(n, 50, 0, 0);
   }
-  AVG_SetChipCameraVelocity(10, 0, 0);
   AVG_UpdateChipStage();
   AVG_UpdateChipChars();
   int shown = 0;
@@ -112,37 +110,29 @@ bool BuildStage() {
   return shown == 58;
 }
 
-void BM_ChipStageStepAndRender(benchmark::State& state) {
+// One logic step of the stage (animations, stage, characters), rendered or not.
+void StageSteps(benchmark::State& state, bool render) {
   if (!BuildStage()) {
     state.SkipWithError("the stage was not built");
     return;
   }
+  int step = 0;
   for (auto _ : state) {
+    // The camera sways between two places, so the stage stays in view.
+    AVG_SetChipCamera((step++ & 1) * 8, 0, 0, 0);
     ANI_StepAll(60);
     AVG_UpdateChipStage();
     AVG_UpdateChipChars();
-    RenderOnce();
+    if (render) RenderOnce();
     benchmark::DoNotOptimize(s_Screen.data());
     benchmark::ClobberMemory();
   }
   AVG_ClearScene();
 }
-BENCHMARK(BM_ChipStageStepAndRender);
 
-// The logic step alone, without the render.
-void BM_ChipStageStepOnly(benchmark::State& state) {
-  if (!BuildStage()) {
-    state.SkipWithError("the stage was not built");
-    return;
-  }
-  for (auto _ : state) {
-    ANI_StepAll(60);
-    AVG_UpdateChipStage();
-    AVG_UpdateChipChars();
-    benchmark::ClobberMemory();
-  }
-  AVG_ClearScene();
-}
+void BM_ChipStageStepAndRender(benchmark::State& state) { StageSteps(state, true); }
+BENCHMARK(BM_ChipStageStepAndRender);
+void BM_ChipStageStepOnly(benchmark::State& state) { StageSteps(state, false); }
 BENCHMARK(BM_ChipStageStepOnly);
 
 void BM_FrameFullScreenPicture(benchmark::State& state) {
