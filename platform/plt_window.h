@@ -31,6 +31,7 @@ enum : uint32_t {
   PLT_WM_COMMAND = 0x0111,          // LOWORD(wParam): command id
   PLT_WM_TIMER = 0x0113,            // wParam: timer id
   PLT_WM_MOUSEMOVE = 0x0200,        // lParam: x | y << 16, signed 16-bit halves
+  PLT_WM_LBUTTONUP = 0x0202,        // lParam: x | y << 16; the game leaves it to the default handling
   PLT_WM_MOUSEWHEEL = 0x020A,       // HIWORD(wParam): signed delta, 120 per notch
   PLT_MM_MCINOTIFY = 0x03B9,
   PLT_WM_USER = 0x0400,

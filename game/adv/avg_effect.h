@@ -13,3 +13,10 @@ void AVG_ShowScene();
 // Steps of the scene update that later parts own.
 void AVG_UpdateChipSteps();
 void AVG_UpdateOpeningMovie();
+
+// The effect fields of a save's scene snapshot (falling particles and the
+// background wave), and the starts a load calls.
+struct SceneSnapshot;
+void AVG_SaveEffectState(SceneSnapshot* out);
+void AVG_StartRain(int mode, int wind, int speed, int count);
+void AVG_StartBgWave(int amplitude, int frames);

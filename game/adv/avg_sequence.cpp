@@ -6,6 +6,7 @@
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_sound.h"
 #include "game/adv/sav.h"
+#include "game/adv/sav_game.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
 #include "game/shell/cfg.h"
@@ -41,7 +42,13 @@ void AVG_UpdateLoadSequence() {
       if (SYS_TRACED(AVG_StopBgmCd(1)) == 0x200) return;
       SYS_TRACED(AVG_ResetScene());
       SYS_TRACED(AVG_SetBgColor(128, 128, 128));
-      SYS_TRACED(SAV_ReadSave(g_PendingLoadSlot));
+      if (!SYS_TRACED(SAV_ReadSave(g_PendingLoadSlot))) {
+        // The file changed since it was checked: never play on without a
+        // script or on a stale record.
+        SYS_TRACED(AVG_RequestSubState(AVG_SUB_LOAD, 0));
+        SYS_TRACED(AVG_RequestTitle());
+        break;
+      }
       // The next render draws the rebuilt scene off screen.
       SYS_TRACED(DSP_CreateSlot(AVG_LOAD_SLOT, g_WorkDepth / 8 - 1, 640, 480));
       SYS_TRACED(DSP_SetRenderTarget(AVG_LOAD_SLOT));

@@ -5,23 +5,25 @@
 #include <string>
 #include <vector>
 
+// One call of a recording stand-in: its name and its arguments.
+struct AvgStandInCall {
+  std::string name;
+  std::vector<int> args;
+};
+
 struct AvgLaterStandIn {
-  // Called by SAV_ReadSave with the slot: the test's scene builder.
-  void (*sceneBuilder)(int slot) = nullptr;
+  // Every call of the effects' starts a load makes (AVG_StartRain,
+  // AVG_StartBgWave), in order.
+  std::vector<AvgStandInCall> calls;
 };
 extern AvgLaterStandIn g_LaterStandIn;
 
-// The screens the title opens (game/adv/mnu_screens_standin.cpp): they open
-// nothing and record their calls. A save/load or settings screen answers 1
-// at the title's own first call, 0 ("closed") at the one after
-// closeAfter further calls, and 1 again after; the gallery and the music
+// The extras screens the title opens (game/adv/mnu_screens_standin.cpp):
+// they open nothing and record their calls; the gallery and the music
 // room answer closed (0) at their first call, the replay screen answers
 // replayAnswer (1: closed).
 struct MnuScreensStandIn {
-  std::vector<std::string> calls;  // "MNU_OpenSaveLoad(1,10,20,10,1,0,0,0)", ...
-  int closeAfter = 1;
+  std::vector<std::string> calls;  // "MNU_OpenReplay(10,20,0,1,0)", ...
   int replayAnswer = 1;
-  int saveLoadCalls = -1;  // step calls since the open, -1 closed
-  int configCalls = -1;
 };
 extern MnuScreensStandIn g_MnuScreensStandIn;

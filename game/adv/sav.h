@@ -64,6 +64,3 @@ int32_t SAV_GetSysVar(int i);
 void SAV_WriteChange(int part, uint32_t offset, uint32_t length);
 // Forgets what the file layer knew of the file (tests restart the game).
 void SAV_ResetFileState();
-
-// Saved games: reads the record of the slot and restores everything.
-void SAV_ReadSave(int slot);

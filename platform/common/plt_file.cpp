@@ -272,7 +272,9 @@ static bool plt_WriteAll(int fd, const void* data, size_t length) {
   return true;
 }
 
-bool PLT_WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t length) {
+// gamePath, when known, names the file to the watcher, which may refuse the
+// rename (the write then fails as a full disk would, the old file kept).
+static bool plt_WriteAtomic(const std::string& hostPath, const void* data, size_t length, const char* gamePath) {
   struct stat old;
   bool replacing = stat(hostPath.c_str(), &old) == 0;
   if (replacing) {
@@ -302,6 +304,8 @@ bool PLT_WriteHostFileAtomic(const std::string& hostPath, const void* data, size
   if (ok && replacing) ok = fchmod(fd, old.st_mode & 07777) == 0;
   if (ok) ok = fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
+  if (ok && gamePath && s_FileHook)
+    ok = s_FileHook(PltFileEvent{PLT_FILE_OP_REPLACE, gamePath, hostPath.c_str(), -1, 0, length});
   if (ok) ok = rename(temp.c_str(), hostPath.c_str()) == 0;
   if (!ok) {
     unlink(temp.c_str());
@@ -315,10 +319,14 @@ bool PLT_WriteHostFileAtomic(const std::string& hostPath, const void* data, size
   return true;
 }
 
+bool PLT_WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t length) {
+  return plt_WriteAtomic(hostPath, data, length, nullptr);
+}
+
 bool PLT_WriteFileAtomic(const char* gamePath, const void* data, size_t length) {
   std::string host;
   if (!PLT_ResolveNewPath(gamePath, &host)) return false;
-  if (!PLT_WriteHostFileAtomic(host, data, length)) return false;
+  if (!plt_WriteAtomic(host, data, length, gamePath)) return false;
   if (s_FileHook) s_FileHook(PltFileEvent{PLT_FILE_OP_WRITE_WHOLE, gamePath, host.c_str(), -1, 0, length});
   return true;
 }

@@ -10,6 +10,7 @@ enum PltFileOp {
   PLT_FILE_OP_CLOSE = 2,  // a file is about to be closed
   PLT_FILE_OP_WRITE_IN_PLACE = 3,  // bytes were written into an existing file (reported only)
   PLT_FILE_OP_WRITE_WHOLE = 4,     // a whole file was replaced (reported only)
+  PLT_FILE_OP_REPLACE = 5,  // a whole file's new contents are written and synced, the rename comes next
 };
 
 struct PltFileEvent {
@@ -23,7 +24,8 @@ struct PltFileEvent {
 
 // Called on each operation. Returning false makes the operation fail as
 // the host's would: an open gives -1 (its descriptor is closed), a close
-// reports failure (the descriptor is closed all the same). The answer to a
-// write's report is not used.
+// reports failure (the descriptor is closed all the same), a replace fails
+// before its rename (the temporary file removed, the old file kept). The
+// answer to a write's report is not used.
 typedef bool (*PltFileHook)(const PltFileEvent& event);
 void plt_SetFileHook(PltFileHook hook);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/plt_clock.h"
 #include "platform/plt_window.h"
 
 // ---- clock ----------------------------------------------------------------
@@ -16,6 +17,10 @@
 void FakeSetTime(uint32_t ms);
 void FakeAdvanceTime(uint32_t ms);
 uint32_t FakeTime();
+// The local time PLT_GetLocalTime answers with, from now on; cleared, the
+// host's own.
+void FakeSetLocalTime(const PltLocalTime& t);
+void FakeClearLocalTime();
 // Real time: the clock follows the system's monotonic clock and waits
 // really wait (benchmarks, loop tests across threads).
 void FakeUseRealClock(bool on);

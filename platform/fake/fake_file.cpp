@@ -13,6 +13,8 @@ struct FileState {
   std::vector<std::string> failClose;    // names whose next close fails
   int failedCloses = 0;
   std::vector<std::string> failOpen;     // names whose opens fail
+  std::vector<std::string> failReplace;  // names whose next replace fails
+  int failedReplaces = 0;
   std::vector<FakeFileWrite> writes;
 };
 
@@ -53,6 +55,17 @@ bool fake_FileHook(const PltFileEvent& e) {
       if (fake_Matches(path, n)) return false;
     s.opened.push_back(path);
     s.openFiles[e.fd] = path;
+    return true;
+  }
+  if (e.op == PLT_FILE_OP_REPLACE) {
+    std::string path = e.gamePath ? e.gamePath : "";
+    for (size_t i = 0; i < s.failReplace.size(); ++i) {
+      if (fake_Matches(path, s.failReplace[i])) {
+        s.failReplace.erase(s.failReplace.begin() + (long)i);
+        ++s.failedReplaces;
+        return false;
+      }
+    }
     return true;
   }
   if (e.op == PLT_FILE_OP_WRITE_IN_PLACE || e.op == PLT_FILE_OP_WRITE_WHOLE) {
@@ -105,6 +118,13 @@ void FakeFailOpen(const std::string& name, bool on) {
   if (on) f.push_back(name);
 }
 
+void FakeFailNextReplace(const std::string& name) {
+  (void)s_Installed;
+  S().failReplace.push_back(name);
+}
+
+int FakeFailedReplaces() { return S().failedReplaces; }
+
 const std::vector<FakeFileWrite>& FakeFileWrites() {
   (void)s_Installed;
   return S().writes;
@@ -116,5 +136,7 @@ void FakeResetFiles() {
   s.failClose.clear();
   s.failedCloses = 0;
   s.failOpen.clear();
+  s.failReplace.clear();
+  s.failedReplaces = 0;
   s.writes.clear();
 }

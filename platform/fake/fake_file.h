@@ -19,6 +19,12 @@ int FakeFailedCloses();
 // may not read), writes in place included.
 void FakeFailOpen(const std::string& name, bool on);
 
+// The next atomic replace of a file matching name fails just before its
+// rename, as a full disk or a crash would leave it (once).
+void FakeFailNextReplace(const std::string& name);
+// Replaces made to fail so far.
+int FakeFailedReplaces();
+
 // The files written: in place (only the bytes written) or replaced whole.
 struct FakeFileWrite {
   std::string path;  // the game's path

@@ -17,6 +17,7 @@
 #include "game/shell/inp.h"
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
+#include "tests/adv/save_support.h"
 #include "tests/support/adv_harness.h"
 #include "tests/support/scr_fixture.h"
 #include "tools/mkbmp/mkbmp_write.h"
@@ -56,10 +57,6 @@ TEST(AdvHarness, RunUntilFailsAtTheBoundNamingTheState) {
 }
 
 // A scene with a picture, a box, variables and a load sequence.
-void BuildScene(int) {
-  DSP_LoadBmp(0, 2, "bg.bmp", nullptr, 256);
-  DSP_SetBmpSprite(1, 0, 0, 1, -1);
-}
 
 std::string PlayScene() {
   AdvHarness h;
@@ -74,11 +71,15 @@ std::string PlayScene() {
   }
   std::vector<uint8_t> bmp = MKBMP_Write(p);
   // The picture from the pictures' archive, the script from the scripts' archive.
-  h.writePak("grp.pak", {{"bg.bmp", std::string(bmp.begin(), bmp.end())}});
-  std::vector<uint8_t> script = ScrTest_Assemble(
-      "block 0\n waitframes 0\n PVarSet 3, 9\n CallBlock 40\n rand r4\n PVarSet 4, r4\nL: waitframes 1000\n goto L\n");
+  h.writePak("grp.pak", {{"b01000.bmp", std::string(bmp.begin(), bmp.end())}});
+  const char* source =
+      "block 0\n waitframes 0\n PVarSet 3, 9\n CallBlock 40\n rand r4\n PVarSet 4, r4\nL: waitframes 1000\n goto L\n";
+  std::vector<uint8_t> script = ScrTest_Assemble(source);
   h.writePak("sdt.pak", {{"memo9999.sdt", std::string(script.begin(), script.end())}});
-  g_LaterStandIn.sceneBuilder = BuildScene;
+  // The saved scene: background 100 from the pictures' archive.
+  SaveBytes save = SaveTest_ValidRecord(ScrTest_Label(source, "L"));
+  save.put32(kRecSnap + kSnBgNumber, 100);
+  h.writeFile("save_02.sav", save.str());
   h.start();
   h.step(3);
   AVG_RequestLoad(2);

@@ -12,6 +12,9 @@
 #include "game/script/scr_cmd.h"
 #include "game/shell/cfg.h"
 #include "game/shell/sys_pacer.h"
+#include "game/adv/avg_scene_state.h"
+#include "game/adv/sav_game.h"
+#include "tests/adv/save_support.h"
 #include "tests/support/adv_harness.h"
 #include "tests/support/cda_script.h"
 #include "tests/support/scr_fixture.h"
@@ -20,14 +23,18 @@ namespace {
 
 const char* kIdleScript = "block 0\n waitframes 0\nL: waitframes 1000\n goto L\n";
 
-int s_BuiltSlot = -1;
+// A save of slot `slot` whose scene has background 100 (sprite 1).
+void WriteSave(AdvHarness& h, int slot) {
+  SaveBytes r = SaveTest_ValidRecord(ScrTest_Label(kIdleScript, "L"));
+  r.put32(kRecSnap + kSnBgNumber, 100);
+  char name[16];
+  SAV_SaveName(slot, name, sizeof name);
+  h.writeFile(name, r.str());
+}
 
-// The loaded scene: a visible and a hidden background sprite, a visible
-// and a hidden text.
-void BuildScene(int slot) {
-  s_BuiltSlot = slot;
-  DSP_CreateSlot(0, 2, 640, 480);
-  DSP_SetBmpSprite(1, 0, 0, 1, -1);
+// What the rebuilt scene holds besides its background: a hidden sprite, a
+// visible and a hidden text.
+void AddToRebuiltScene() {
   DSP_SetBmpSprite(2, 0, 1, 0, -1);
   DSP_SetTextObject(4, 20, 24, 1, "a");
   DSP_SetTextObject(5, 20, 24, 0, "b");
@@ -36,17 +43,19 @@ void BuildScene(int slot) {
 TEST(AdvLoad, SequenceFadesTheRebuiltSceneInFromOffScreen) {
   AdvHarness h;
   h.writeGameScript(kIdleScript);
+  h.writeBmp("grp/b01000.bmp", SaveTest_Picture(640, 480, 9, 9, 9));
   h.start();
   g_FrameRate = 20;
   g_Settings.wait = 1;
   // The default tint at rate 20, wait 1: 20 x 1 x 15 / 60 = 5 steps.
-  g_LaterStandIn.sceneBuilder = BuildScene;
+  WriteSave(h, 3);
   h.step(2);
   DSP_SetBmpSprite(7, 0, 3, 1, -1);  // a sprite of the old scene
   AVG_RequestLoad(3);
   EXPECT_EQ(g_SystemScriptOn, 0);
   ASSERT_GE(h.runUntil([] { return g_RenderTarget == 111; }, 20, "the rebuilt scene renders off screen"), 5);
-  EXPECT_EQ(s_BuiltSlot, 3);
+  EXPECT_EQ(g_Scene.bgNumber, 100) << "slot 3's scene";
+  AddToRebuiltScene();
   EXPECT_EQ(g_AvgSubState[AVG_SUB_LOAD], 2);
   EXPECT_TRUE(DSP_IsSlotUsed(111));
   EXPECT_FALSE(DSP_IsSpriteUsed(7)) << "the old scene is reset";
@@ -60,7 +69,7 @@ TEST(AdvLoad, SequenceFadesTheRebuiltSceneInFromOffScreen) {
   EXPECT_EQ(g_AvgSubState[AVG_SUB_LOAD], 3);
   ASSERT_GE(h.runUntil([] { return g_AvgSubState[AVG_SUB_LOAD] == 0; }, 20, "the fade-in ends"), 4);
   EXPECT_EQ(h.visibleSprites(0, 523), (std::vector<int>{1}));
-  EXPECT_TRUE(DSP_IsSpriteUsed(2)) << "what the scene builder hid stays hidden";
+  EXPECT_TRUE(DSP_IsSpriteUsed(2)) << "what the rebuilt scene hid stays hidden";
   EXPECT_TRUE(DSP_GetTextVisible(4));
   EXPECT_FALSE(DSP_GetTextVisible(5));
   EXPECT_FALSE(DSP_IsSpriteUsed(523));
@@ -80,7 +89,7 @@ TEST(AdvLoad, WaitsForTheCdFadeAfterTheTint) {
   g_Settings.sound = 0;
   AVG_PlayBgmCd(4, 0, 1);
   for (int i = 0; i < 4; ++i) CdaTest_QueueFadeOut(0x200);
-  g_LaterStandIn.sceneBuilder = BuildScene;
+  WriteSave(h, 1);
   AVG_RequestLoad(1);
   h.step(1);  // the request latches
   h.clearTrace();

@@ -275,11 +275,11 @@ TEST(TitleModule, InCdModeTheLastStepWaitsForTheFade) {
 }
 
 // Load and settings: the screen in slot 1 on sprite 1, the menu hidden,
-// the stand-in opened and its first step run; back at its closing call.
+// the real screen opened with the title's bases and its first step run;
+// back once a cancel has closed it.
 struct ScreenCase {
   int area;
   int lane;
-  std::string open;
   bool ownColour;
 };
 
@@ -294,19 +294,34 @@ TEST_P(TitleScreens, OpenOverTheCopiedScreenAndReturn) {
   TitleToMenu(h);
   TitleHover(h, c.area);
   h.step(2);
-  g_MnuScreensStandIn.closeAfter = 3;
   h.click(0);
   TitleRun(h, c.lane, 10);
-  EXPECT_EQ(g_MnuScreensStandIn.calls, std::vector<std::string>{c.open});
+  if (c.lane == 13) {
+    EXPECT_EQ(g_SaveLoad.open, 1);
+    EXPECT_EQ(g_SaveLoad.load, 1);
+    EXPECT_EQ(std::vector<int>({g_SaveLoad.slot, g_SaveLoad.sprite, g_SaveLoad.text, g_SaveLoad.dim, g_SaveLoad.fade}),
+              std::vector<int>({10, 20, 10, 1, 0}));
+  } else {
+    EXPECT_EQ(g_Config.open, 1);
+    EXPECT_EQ(std::vector<int>({g_Config.slot, g_Config.sprite, g_Config.text, g_Config.dim, g_Config.fade,
+                                g_Config.group, g_Config.returnGroup, g_Config.variant}),
+              std::vector<int>({10, 20, 10, 1, 0, 1, 0, 1}));
+  }
   EXPECT_TRUE(DSP_IsSlotUsed(1));
   EXPECT_TRUE(DSP_GetSpriteVisible(1));
   EXPECT_EQ(g_Sprites[1].layer, 1);
   EXPECT_EQ(g_Sprites[1].ownColour, c.ownColour ? 1 : 0);
   for (int s : {0, 4, 5, 6, 7, 12}) EXPECT_FALSE(DSP_GetSpriteVisible(s)) << s;
-  // The stand-in closes at its third call after the title's own.
-  std::vector<TitleLeave> path = TitleRun(h, 12, 10);
+  // Open, then a cancel closes it.
+  h.runUntil([] { return g_SaveLoad.state == 6 || g_Config.state == 3; }, 60, "the screen is open");
+  h.cursor(630, 470);
+  h.step(1);
+  h.click(1);
+  std::vector<TitleLeave> path = TitleRun(h, 12, 80);
   ASSERT_EQ(path.size(), 1u);
-  EXPECT_EQ(path[0], (TitleLeave{c.lane, 2}));
+  EXPECT_EQ(path[0].step, c.lane);
+  EXPECT_FALSE(g_SaveLoad.open);
+  EXPECT_FALSE(g_Config.open);
   EXPECT_FALSE(DSP_IsSpriteUsed(1));
   EXPECT_FALSE(DSP_IsSlotUsed(1));
   EXPECT_EQ(INP_IsAreaEnabled(0, 1), 1) << "the buttons defined again";
@@ -315,8 +330,7 @@ TEST_P(TitleScreens, OpenOverTheCopiedScreenAndReturn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleModule, TitleScreens,
-                         ::testing::Values(ScreenCase{1, 13, "MNU_OpenSaveLoad(1,10,20,10,1,0,0,0)", true},
-                                           ScreenCase{2, 14, "MNU_OpenConfig(10,20,10,1,0,1,0,1)", false}),
+                         ::testing::Values(ScreenCase{1, 13, true}, ScreenCase{2, 14, false}),
                          [](const ::testing::TestParamInfo<ScreenCase>& i) {
                            return i.param.area == 1 ? std::string("Load") : std::string("Settings");
                          });
@@ -329,7 +343,6 @@ TEST(TitleModule, AGameLoadedFromTheLoadScreenEndsTheTitle) {
   TitleToMenu(h);
   TitleHover(h, 1);
   h.step(2);
-  g_MnuScreensStandIn.closeAfter = 100;
   h.click(0);
   TitleRun(h, 13, 10);
   g_TitleLoaded = 1;

@@ -297,10 +297,15 @@ TEST(TitleModule, AVisitToTheSettingsRestartsTheIdleCount) {
   ASSERT_EQ(path.size(), 1u);
   EXPECT_EQ(path[0].step, 12);
   EXPECT_GE(path[0].frames, 1000);
-  path = TitleRun(h, 12, 20);
+  EXPECT_EQ(g_Config.open, 1);
+  EXPECT_EQ(g_Config.variant, 1);
+  h.runUntil([] { return g_Config.state == 3; }, 60, "the settings are open");
+  h.cursor(630, 470);
+  h.step(1);
+  h.click(1);
+  path = TitleRun(h, 12, 80);
   ASSERT_EQ(path.size(), 1u);
-  EXPECT_EQ(path[0], (TitleLeave{14, 0})) << "closed at its next call";
-  EXPECT_EQ(g_MnuScreensStandIn.calls, std::vector<std::string>{"MNU_OpenConfig(10,20,10,1,0,1,0,1)"});
+  EXPECT_EQ(path[0].step, 14) << "back from the settings";
   h.cursor(620, 20);
   path = TitleRun(h, 22, 2000);
   ASSERT_EQ(path.size(), 1u);

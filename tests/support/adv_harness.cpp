@@ -1,5 +1,6 @@
 #include "tests/support/adv_harness.h"
 #include "tests/support/msg_pictures.h"
+#include "tests/support/menu_pictures.h"
 #include "game/adv/avg_char_state.h"
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_scene_state.h"
@@ -178,6 +179,8 @@ void AdvHarness::provideFonts() {
 
 void AdvHarness::providePictures() {
   for (const auto& [name, bytes] : MsgTest_WindowPictures())
+    if (!Exists(path("grp/" + name))) writeFile("grp/" + name, bytes);
+  for (const auto& [name, bytes] : MenuTest_Pictures())
     if (!Exists(path("grp/" + name))) writeFile("grp/" + name, bytes);
 }
 

@@ -44,9 +44,9 @@ class AdvHarness {
   // Fonts of sizes 8, 20 and 24 in "fnt/": the build's fonts when made,
   // else fonts drawn in memory. start() calls it when "fnt/" is missing.
   void provideFonts();
-  // The message layer's pictures "grp/p0000.bmp" to "p0003.bmp" drawn by
-  // the BMP writer; start() calls it when the folder has no "p0000.bmp",
-  // loose or in an archive.
+  // The message layer's pictures "grp/p0000.bmp" to "p0003.bmp" and the
+  // menu screens' pictures drawn by the BMP writer; start() calls it when
+  // the folder has no "p0000.bmp", loose or in an archive.
   void providePictures();
   // The interface sounds "ueb/se_997.wav" to "se_999.wav" (a few
   // milliseconds of silence); start() calls it for each one missing.
