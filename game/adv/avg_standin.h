@@ -17,13 +17,3 @@ struct AvgLaterStandIn {
   std::vector<AvgStandInCall> calls;
 };
 extern AvgLaterStandIn g_LaterStandIn;
-
-// The extras screens the title opens (game/adv/mnu_screens_standin.cpp):
-// they open nothing and record their calls; the gallery and the music
-// room answer closed (0) at their first call, the replay screen answers
-// replayAnswer (1: closed).
-struct MnuScreensStandIn {
-  std::vector<std::string> calls;  // "MNU_OpenReplay(10,20,0,1,0)", ...
-  int replayAnswer = 1;
-};
-extern MnuScreensStandIn g_MnuScreensStandIn;
