@@ -1,0 +1,385 @@
+// The music room through the title on the demo's data: its areas and the
+// extra piece, the clicks that play and stop, the keys, the mode buttons,
+// what happens at the end of a streamed piece in each mode, and the way out.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "game/shell/sys_pacer.h"
+#include "game/shell/sys_rand.h"
+#include "platform/fake/fake_sound.h"
+#include "tests/adv/extras_support.h"
+#include "tests/support/wav_writer.h"
+
+namespace {
+
+void OpenRoom(AdvHarness& h, SysSav sys, bool streamed = false) {
+  Extras_Start(h, sys.extras());
+  if (streamed) {
+    // The window menu's source command: the title's music goes on the stream.
+    AVG_SetBgmSource(1);
+    g_Settings.bgm = 0;
+    FakeSoundFollowClock(true);
+  }
+  Extras_Open(h, 7);
+  Extras_UntilRunning(h, g_MusicRoom.state);
+  h.clearCalls();
+}
+
+// The pieces as streams of the given seconds (8 at least, to play through
+// the ring: a piece then reports its end two seconds after its start).
+void StreamPieces(AdvHarness& h, int seconds) {
+  for (int n = 2; n <= 24; ++n) {
+    char name[32];
+    snprintf(name, sizeof name, "ueb/bgm_%03d.ueb", n);
+    h.writeFile(name, WavTest_PcmFile(1, 8000, 8, std::string((size_t)8000 * seconds, '\x90')));
+  }
+}
+
+// Streamed music with the music switched off.
+void StartStreamed(AdvHarness& h, const SysSav& sys, int seconds) {
+  StreamPieces(h, seconds);
+  OpenRoom(h, sys, true);
+}
+
+const BgmChannel& Main() { return g_BgmChannels[g_MainBgmChannel]; }
+
+void TrackPos(int k, int* x, int* y) {
+  *x = 5 + 192 * (k / 8) + 8 * (k % 8);
+  *y = 73 + 38 * (k % 8);
+}
+
+class MusicAreas : public ::testing::TestWithParam<int> {};
+
+TEST_P(MusicAreas, WithAndWithoutTheExtraPiece) {
+  TITLE_NEED_DEMO();
+  {
+    const int extra = GetParam();
+    AdvHarness h;
+    OpenRoom(h, extra ? SysSav().var(11, 1) : SysSav());
+    EXPECT_EQ(MNU_MusicExtraTracks(), 22 + extra);
+    for (int k = 0; k < 22; ++k) {
+      int x = 0, y = 0, w = 0, hh = 0, wx = 0, wy = 0;
+      TrackPos(k, &wx, &wy);
+      EXPECT_EQ(INP_GetArea(kGroup, k, &x, &y, &w, &hh), 1) << k;
+      EXPECT_EQ(std::vector<int>({x, y, w, hh}), std::vector<int>({wx, wy, 192, 38})) << k;
+    }
+    int x = 0, y = 0, w = 0, hh = 0;
+    EXPECT_EQ(INP_GetArea(kGroup, 22, &x, &y, &w, &hh), extra);
+    EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({445, 339}));
+    EXPECT_EQ(INP_IsAreaEnabled(kGroup, 23), 0);
+    struct Want {
+      int area, x, y, w, h;
+    };
+    for (const Want& c : {Want{24, 45, 434, 76, 18}, Want{25, 121, 434, 76, 18}, Want{26, 197, 434, 76, 18},
+                          Want{27, 516, 430, 100, 28}}) {
+      EXPECT_EQ(INP_GetArea(kGroup, c.area, &x, &y, &w, &hh), 1);
+      EXPECT_EQ(std::vector<int>({x, y, w, hh}), std::vector<int>({c.x, c.y, c.w, c.h})) << c.area;
+    }
+    // The background: "t3001.bmp" only with the extra piece.
+    DSP_LoadBmp(200, IMG_FMT_F, extra ? "t3001.bmp" : "t3000.bmp", nullptr, 256);
+    EXPECT_EQ(Extras_Pixels(kS + 1, 0, 300, 640, 60), Extras_Pixels(200, 0, 300, 640, 60)) << extra;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExtrasMusic, MusicAreas, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return i.param ? std::string("Extra") : std::string("NoExtra");
+                         });
+
+// A click plays even with the music off, with 999 and a resync; the faces
+// of a started, playing, hovered-while-playing and stopping track; the
+// playing track stops on a click and starts from its beginning at the next.
+TEST(ExtrasMusic, ClickPlaysStopsAndPlaysAgain) {
+  TITLE_NEED_DEMO();
+  AdvHarness h;
+  StartStreamed(h, SysSav(), 20);
+  Extras_Hover(h, 3);
+  h.step(2);
+  EXPECT_EQ(g_Sprites[kP + 15].src[0].x, 0) << "hovered";
+  h.click(0);
+  h.step(1);
+  EXPECT_EQ(Extras_Sounds(h), std::vector<int>{999});
+  EXPECT_EQ(g_ResyncRequest, 2) << "the pacer resynchronised after the click";
+  EXPECT_EQ(g_MusicRoom.current, 3);
+  EXPECT_EQ(g_CurrentBgm, 5);
+  EXPECT_EQ(Main().number, 5);
+  EXPECT_EQ(Main().loop, 0);
+  EXPECT_EQ(Main().frames, 1) << "fade 1";
+  EXPECT_EQ(std::vector<int>({g_Sprites[kP + 15].src[0].x, g_Sprites[kP + 15].src[0].y}),
+            std::vector<int>({192, 3 * 38}))
+      << "started";
+  h.step(1);
+  EXPECT_EQ(g_Sprites[kP + 15].src[0].x, 576) << "hovered while playing";
+  const SpriteEntry& playing = g_Sprites[kP + 16];
+  int x = 0, y = 0;
+  TrackPos(3, &x, &y);
+  EXPECT_EQ(std::vector<int>({playing.point[0].x, playing.point[0].y, playing.src[0].x, playing.src[0].y, playing.layer}),
+            std::vector<int>({x, y, 384, 3 * 38, 9}));
+  const SpriteEntry& title = g_Sprites[kP + 18];
+  const SpriteEntry& label = g_Sprites[kP + 19];
+  EXPECT_EQ(std::vector<int>({title.point[0].x, title.point[0].y, title.src[0].y, title.w, title.h}),
+            std::vector<int>({70, 398, 3 * 20, 180, 20}));
+  EXPECT_EQ(std::vector<int>({label.point[0].x, label.point[0].y, label.src[0].y, label.w, label.h}),
+            std::vector<int>({317, 418, 3 * 32, 148, 32}));
+  h.step(30);
+  ASSERT_EQ(Main().state, AVG_BGM_STEADY);
+  // Stop.
+  h.clearCalls();
+  h.click(0);
+  h.step(1);
+  EXPECT_EQ(Extras_Sounds(h), std::vector<int>{999});
+  EXPECT_EQ(g_MusicRoom.current, -1);
+  EXPECT_EQ(g_CurrentBgm, -1);
+  EXPECT_EQ(Main().state, AVG_BGM_FADE_OUT);
+  EXPECT_EQ(g_Sprites[kP + 15].src[0].x, 768) << "stopping";
+  h.step(1);
+  EXPECT_FALSE(DSP_IsSpriteUsed(kP + 16));
+  EXPECT_FALSE(DSP_IsSpriteUsed(kP + 18));
+  // Again: from its beginning.
+  h.step(60);
+  h.click(0);
+  h.step(1);
+  EXPECT_EQ(g_MusicRoom.current, 3);
+  EXPECT_EQ(Main().number, 5);
+  EXPECT_EQ(Main().state, AVG_BGM_FADE_IN) << "a new fade from the start";
+  EXPECT_EQ(Main().counter, 1);
+  EXPECT_EQ(h.boxes(), std::vector<std::string>{});
+}
+
+// The title's music is track 2's piece: a click starts it over, once.
+TEST(ExtrasMusic, TheTitleMusicsTrackStartsOver) {
+  TITLE_NEED_DEMO();
+  AdvHarness h;
+  StartStreamed(h, SysSav(), 8);
+  AVG_PlayBgm(4, 0, 1, 255, 1);  // the title's music, looping, on the stream
+  h.step(5);
+  ASSERT_EQ(Main().loop, 1);
+  Extras_Click(h, 2);
+  EXPECT_EQ(g_MusicRoom.current, 2);
+  EXPECT_EQ(Main().number, 4);
+  EXPECT_EQ(Main().loop, 0);
+  EXPECT_EQ(Main().state, AVG_BGM_FADE_IN);
+}
+
+struct KeyCase {
+  int extra, hovered, key, warp;
+};
+
+std::string MusicKeyName(const ::testing::TestParamInfo<KeyCase>& i) {
+  static const char* const kKeys[] = {"Up", "Down", "Left", "Right"};
+  return std::string(i.param.extra ? "Extra" : "") + "From" +
+         (i.param.hovered < 0 ? std::string("None") : std::to_string(i.param.hovered)) + kKeys[i.param.key];
+}
+
+class MusicKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(MusicKeys, WarpTheCursor) {
+  TITLE_NEED_DEMO();
+  const KeyCase c = GetParam();
+  AdvHarness h;
+  OpenRoom(h, c.extra ? SysSav().var(11, 1) : SysSav());
+  if (c.hovered >= 0) Extras_Hover(h, c.hovered);
+  h.step(2);
+  ASSERT_EQ(INP_GetClickedAreaOfGroup(-1, kGroup), c.hovered);
+  int x0 = 0, y0 = 0;
+  INP_GetCursorPos(&x0, &y0);
+  h.press(c.key);
+  h.step(2);
+  int x = 0, y = 0;
+  INP_GetCursorPos(&x, &y);
+  if (c.warp < 0) {
+    EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({x0, y0}));
+  } else {
+    const HitArea& a = g_HitAreas[kGroup][c.warp];
+    EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({a.x, a.y + a.height - 1}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExtrasMusic, MusicKeys,
+    ::testing::Values(
+        KeyCase{0, 5, INP_KEY_UP, 4}, KeyCase{0, 5, INP_KEY_DOWN, 6}, KeyCase{0, 0, INP_KEY_UP, 0},
+        KeyCase{0, 21, INP_KEY_DOWN, 24}, KeyCase{1, 21, INP_KEY_DOWN, 22}, KeyCase{1, 22, INP_KEY_DOWN, 24},
+        KeyCase{0, 5, INP_KEY_RIGHT, 13}, KeyCase{0, 13, INP_KEY_LEFT, 5}, KeyCase{0, 5, INP_KEY_LEFT, -1},
+        KeyCase{0, 14, INP_KEY_RIGHT, -1}, KeyCase{1, 14, INP_KEY_RIGHT, 22}, KeyCase{0, 24, INP_KEY_LEFT, 21},
+        KeyCase{0, 24, INP_KEY_UP, 21}, KeyCase{1, 24, INP_KEY_UP, 22}, KeyCase{0, 25, INP_KEY_LEFT, 24},
+        KeyCase{0, 24, INP_KEY_RIGHT, 25}, KeyCase{0, 26, INP_KEY_DOWN, 27}, KeyCase{0, 27, INP_KEY_RIGHT, 27},
+        KeyCase{0, -1, INP_KEY_RIGHT, 7}, KeyCase{0, -1, INP_KEY_LEFT, 0}, KeyCase{0, -1, INP_KEY_UP, 0},
+        KeyCase{0, -1, INP_KEY_DOWN, 0}),
+    MusicKeyName);
+
+// The mode buttons toggle; the indicator shows the mode's row.
+TEST(ExtrasMusic, ModeButtonsToggle) {
+  TITLE_NEED_DEMO();
+  AdvHarness h;
+  OpenRoom(h, SysSav());
+  struct Row {
+    int area, mode, ix, iy, faceX, faceY;
+  };
+  for (const Row& r : {Row{24, 1, 60, 0, 41, 18}, Row{25, 2, 128, 12, 117, 54}, Row{26, 3, 196, 24, 192, 90}}) {
+    Extras_Hover(h, r.area);
+    h.step(2);
+    EXPECT_EQ(g_Sprites[kP + 15].src[0].y, r.faceY - 18) << "hovered face";
+    EXPECT_EQ(g_Sprites[kP + 15].key, 0xFF00);
+    h.clearCalls();
+    h.click(0);
+    h.step(1);
+    EXPECT_EQ(Extras_Sounds(h), std::vector<int>{997});
+    EXPECT_EQ(g_MusicRoom.mode, r.mode);
+    const SpriteEntry& face = g_Sprites[kP + 15];
+    EXPECT_EQ(std::vector<int>({face.point[0].x, face.point[0].y, face.src[0].y, face.w, face.h}),
+              std::vector<int>({r.faceX, 434, r.faceY, 84, 18}));
+    const SpriteEntry& ind = g_Sprites[kP + 17];
+    ASSERT_TRUE(ind.inUse);
+    EXPECT_EQ(std::vector<int>({ind.point[0].x, ind.point[0].y, ind.src[0].y, ind.w, ind.h}),
+              std::vector<int>({r.ix, 418, r.iy, 68, 12}));
+  }
+  h.step(1);
+  h.click(0);
+  h.step(1);
+  EXPECT_EQ(g_MusicRoom.mode, 0) << "the active mode's button turns it off";
+  EXPECT_FALSE(DSP_IsSpriteUsed(kP + 17));
+}
+
+// ---- the end of a streamed piece --------------------------------------------------------
+
+// Runs steps steps and returns the tracks that started, in order (each
+// change of the channel's piece or a restart of it).
+std::vector<int> RunRoom(AdvHarness& h, int steps) {
+  std::vector<int> started;
+  int lastCounter = Main().counter, lastNumber = Main().number, lastMain = g_MainBgmChannel;
+  for (int i = 0; i < steps; ++i) {
+    h.step(1);
+    const bool restarted = g_MainBgmChannel != lastMain || Main().number != lastNumber ||
+                           (Main().state == AVG_BGM_FADE_IN && Main().counter < lastCounter);
+    if (restarted && Main().number >= 0) started.push_back(Main().number - 2);
+    lastCounter = Main().counter, lastNumber = Main().number, lastMain = g_MainBgmChannel;
+  }
+  return started;
+}
+
+void SetMode(AdvHarness& h, int mode) {
+  if (mode > 0) Extras_Click(h, 23 + mode);
+  ASSERT_EQ(g_MusicRoom.mode, mode);
+}
+
+TEST(ExtrasMusic, OnceStopsAtTheEnd) {
+  TITLE_NEED_DEMO();
+  AdvHarness h;
+  StartStreamed(h, SysSav(), 8);
+  Extras_Click(h, 4);
+  h.cursor(2, 2);
+  ASSERT_EQ(g_MusicRoom.current, 4);
+  h.runUntil([] { return g_MusicRoom.current < 0; }, 400, "the piece ends");
+  EXPECT_EQ(g_CurrentBgm, -1);
+  EXPECT_EQ(RunRoom(h, 60), std::vector<int>{}) << "nothing more plays";
+}
+
+TEST(ExtrasMusic, RepeatReplaysTheTrackAtItsEnd) {
+  TITLE_NEED_DEMO();
+  AdvHarness h;
+  StartStreamed(h, SysSav(), 8);
+  SetMode(h, 1);
+  Extras_Click(h, 4);
+  h.cursor(2, 2);
+  std::vector<int> started = RunRoom(h, 500);
+  ASSERT_GE(started.size(), 3u);
+  EXPECT_LE(started.size(), 4u) << "a streamed piece plays until its channel is idle, not restarted each step";
+  for (int t : started) EXPECT_EQ(t, 4);
+  EXPECT_EQ(g_MusicRoom.current, 4);
+  EXPECT_EQ(Main().loop, 0);
+}
+
+class MusicSequence : public ::testing::TestWithParam<int> {};
+
+TEST_P(MusicSequence, WrapsFromTheLastTrack) {
+  TITLE_NEED_DEMO();
+  {
+    const int extra = GetParam();
+    AdvHarness h;
+    StartStreamed(h, extra ? SysSav().var(11, 1) : SysSav(), 8);
+    SetMode(h, 2);
+    Extras_Click(h, 20);
+    h.cursor(2, 2);
+    std::vector<int> started = RunRoom(h, 500);
+    ASSERT_GE(started.size(), 3u) << extra;
+    const std::vector<int> want = extra ? std::vector<int>{21, 22, 0} : std::vector<int>{21, 0, 1};
+    EXPECT_EQ(std::vector<int>(started.begin(), started.begin() + 3), want) << extra;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExtrasMusic, MusicSequence, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return i.param ? std::string("Extra") : std::string("NoExtra");
+                         });
+
+// Shuffle: every piece once before any repeats, in the order the game's
+// random source gives, and never the extra piece.
+TEST(ExtrasMusic, ShufflePlaysEveryTrackOnceInRandOrder) {
+  TITLE_NEED_DEMO();
+  AdvHarness h;
+  StartStreamed(h, SysSav().var(11, 1), 8);
+  SetMode(h, 3);
+  Extras_Click(h, 5);
+  h.cursor(2, 2);
+  std::vector<int> order = {5};
+  for (int i = 0; i < 4000 && order.size() < 23; ++i) {
+    // The pick the room makes if the piece ends in this step.
+    uint32_t saved = g_RandState;
+    int played[22];
+    for (int k = 0; k < 22; ++k) played[k] = g_MusicRoom.played[k];
+    int left = 0;
+    for (int k = 0; k < 22; ++k) left += !played[k];
+    if (left == 0) {
+      for (int& p : played) p = 0;
+      left = 22;
+    }
+    int n = SYS_Rand() % left, want = -1;
+    g_RandState = saved;
+    for (int k = 0; k < 22 && want < 0; ++k)
+      if (!played[k] && n-- == 0) want = k;
+    const int beforeMain = g_MainBgmChannel;
+    h.step(1);
+    if (g_MainBgmChannel != beforeMain) {
+      EXPECT_EQ(g_MusicRoom.current, want) << "pick " << order.size();
+      order.push_back(g_MusicRoom.current);
+    }
+  }
+  ASSERT_EQ(order.size(), 23u);
+  std::vector<int> seen(22, 0);
+  for (int i = 0; i < 22; ++i) {
+    ASSERT_GE(order[i], 0);
+    ASSERT_LT(order[i], 22) << "never the extra piece";
+    ++seen[order[i]];
+  }
+  EXPECT_EQ(seen, std::vector<int>(22, 1)) << "every piece once before any repeats";
+  EXPECT_LT(order[22], 22) << "then a new round";
+}
+
+// Cancel: 997, the flags cleared, mode 0, nothing current; the release
+// stops the music and the title's comes back.
+TEST(ExtrasMusic, CancelStopsTheMusicAndTheTitleMusicReturns) {
+  TITLE_NEED_DEMO();
+  AdvHarness h;
+  StartStreamed(h, SysSav(), 20);
+  SetMode(h, 3);
+  Extras_Click(h, 6);
+  ASSERT_EQ(g_MusicRoom.played[6], 1);
+  h.clearCalls();
+  h.click(1);
+  h.step(1);
+  EXPECT_EQ(Extras_Sounds(h), std::vector<int>{997});
+  EXPECT_EQ(g_MusicRoom.mode, 0);
+  EXPECT_EQ(g_MusicRoom.current, -1);
+  for (int k = 0; k < 23; ++k) EXPECT_EQ(g_MusicRoom.played[k], 0) << k;
+  EXPECT_EQ(g_MusicRoom.state, 3);
+  EXPECT_EQ(g_CurrentBgm, 8) << "playing on until the release";
+  h.runUntil([] { return TitleStep() == 12; }, 100, "back in the menu");
+  EXPECT_EQ(g_CurrentBgm, 4);
+  for (int s = kS; s <= kS + 61; ++s) EXPECT_FALSE(DSP_IsSlotUsed(s)) << s;
+  for (int s = kP; s <= kP + 35; ++s) EXPECT_FALSE(DSP_IsSpriteUsed(s)) << s;
+  for (int a = 0; a < 64; ++a) EXPECT_FALSE(INP_IsAreaEnabled(kGroup, a)) << a;
+}
+
+}  // namespace
