@@ -69,7 +69,8 @@ struct GalleryScreen {
   int32_t chosen, shown, scrolled;
   int32_t toggle;               // which thumbnail set holds the current page
   int32_t counts[MNU_CELLS];    // seen variations of each cell of the current page
-  int32_t turnSteps;            // the length of the running turn
+  int32_t turnEmpty;            // neither page of the running turn has a seen cell
+  int32_t turnSteps;            // the turn's length at its last step
 };
 extern GalleryScreen g_Gallery;
 

@@ -127,14 +127,15 @@ static void mnu_TurnStart() {
   MNU_BakeThumbnails(0);
   MNU_BuildGalleryPage(G.page);
   MNU_LayoutThumbnails(G.previousPage, G.toggle ^ 1);
-  const bool nothing = MNU_CountSeenOnPage(G.previousPage) == 0 && MNU_CountSeenOnPage(G.page) == 0;
-  G.turnSteps = nothing ? 0 : AVG_FramesScaledByWait(60);
+  G.turnEmpty = MNU_CountSeenOnPage(G.previousPage) == 0 && MNU_CountSeenOnPage(G.page) == 0;
   G.sub = G.subNext = SUB_TURNING;
   G.subCounter = 0;
 }
 
+// The turn's length is read at every step: holding the skip key ends it.
 static void mnu_Turning() {
   GalleryScreen& G = g_Gallery;
+  G.turnSteps = G.turnEmpty ? 0 : AVG_FramesScaledByWait(60);
   if (G.subCounter < G.turnSteps) {
     MNU_TurnPage(G.toggle, MNU_Ramp(G.subCounter, G.turnSteps, TURN_LENGTH), G.page, G.direction);
     return;
