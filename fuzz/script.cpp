@@ -30,6 +30,9 @@ bool Setup() {
   mkdir(g_Folder.c_str(), 0755);
   g_File = g_Folder + "/fuzz.sdt";
   g_ScriptDir = g_Folder.c_str();
+  // Commands that keep persistent variables write "Sys.sav" in the working
+  // folder: keep it in the private folder, not wherever the run started.
+  if (chdir(dir) != 0) abort();
   return true;
 }
 

@@ -20,7 +20,12 @@ void StartAndWait(Start start, int (*busy)()) {
 }
 
 // The legacy number: digits a, b, c, a left-out tens or ones digit counting 0.
-int Digits(int a, int b, int c) { return a * 100 + (b == -1 ? 0 : b) * 10 + (c == -1 ? 0 : c); }
+// Arguments out of the digit range wrap in 32 bits as the script machine's
+// other arithmetic does.
+int Digits(int a, int b, int c) {
+  const uint32_t n = (uint32_t)a * 100u + (uint32_t)(b == -1 ? 0 : b) * 10u + (uint32_t)(c == -1 ? 0 : c);
+  return (int)n;
+}
 
 int A(int i) { return SCR_Arg(i); }
 
