@@ -41,16 +41,12 @@ static int mnu_BottomY() {
   return rest > 0 ? rest : 0;
 }
 
-// The shown picture between the cell (g = f) and the whole screen (g = 0).
+// The shown picture between the cell (g = f) and the whole screen (g = 0);
+// f is above 0.
 static void mnu_ZoomFrame(int g, int f, int alpha, int sy) {
   const int s = g_ExtrasBases.P + SPR_SHOWN;
   int x = 0, y = 0;
   MNU_CellPos(g_Gallery.chosen, &x, &y);
-  if (f <= 0) {
-    DSP_SetSpriteRect(s, 0, 0, 0, sy, DSP_SCREEN_W, DSP_SCREEN_H);
-    DSP_SetSpriteBlend(s, 0);
-    return;
-  }
   const int64_t G = g, F = f;
   DSP_SetSpriteZoomRect(s, (int)(G * x / F), (int)(G * y / F), (int)(((F - G) * DSP_SCREEN_W + G * MNU_CELL_W) / F),
                         (int)((G * MNU_CELL_H + (F - G) * DSP_SCREEN_H) / F), 0, sy, DSP_SCREEN_W, DSP_SCREEN_H);

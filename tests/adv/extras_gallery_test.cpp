@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(ExtrasGallery, GalleryNames,
                          ::testing::Values(NameCase{1000, "v10000.bmp", "v10000s.bmp", 0, 1000},
                                            NameCase{12000, "h20000.bmp", "h20000s.bmp", 1, 2000},
                                            NameCase{1041, "v10410.bmp", "v10410s.bmp", 0, 1041},
-                                           NameCase{19000, "h90000.bmp", "h90000s.bmp", 1, 9000}));
+                                           NameCase{19000, "h90000.bmp", "h90000s.bmp", 1, 9000}),
+                         [](const ::testing::TestParamInfo<NameCase>& i) { return "Code" + std::to_string(i.param.code); });
 
 TEST(ExtrasGallery, CountSeenOnEachPage) {
   AdvHarness h;
@@ -242,6 +243,12 @@ struct KeyCase {
   int hovered, key, page, warp;  // warp -1: the cursor stays
 };
 
+std::string GalleryKeyName(const ::testing::TestParamInfo<KeyCase>& i) {
+  static const char* const kKeys[] = {"Up", "Down", "Left", "Right"};
+  return "From" + (i.param.hovered < 0 ? std::string("None") : std::to_string(i.param.hovered)) + kKeys[i.param.key] +
+         "OnPage" + std::to_string(i.param.page);
+}
+
 class GalleryKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(GalleryKeys, WarpTheCursor) {
@@ -274,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(ExtrasGallery, GalleryKeys,
                                            KeyCase{0, INP_KEY_UP, 0, -1}, KeyCase{8, INP_KEY_DOWN, 0, -1},
                                            KeyCase{5, INP_KEY_LEFT, 0, 4}, KeyCase{5, INP_KEY_DOWN, 0, 9},
                                            KeyCase{5, INP_KEY_UP, 0, 1}, KeyCase{11, INP_KEY_RIGHT, 1, 12},
-                                           KeyCase{11, INP_KEY_RIGHT, 0, -1}, KeyCase{13, INP_KEY_UP, 0, 9}));
+                                           KeyCase{11, INP_KEY_RIGHT, 0, -1}, KeyCase{13, INP_KEY_UP, 0, 9}),
+                         GalleryKeyName);
 
 // The hover strip cycles the variations every 20 ticks.
 TEST(ExtrasGallery, HoverStripCyclesTheVariations) {
