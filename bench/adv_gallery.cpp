@@ -4,6 +4,7 @@
 // thumbnails in one picture), in the same run. The pictures are written
 // into a folder of their own by the BMP writer.
 #include "bench/bench_ratio.h"
+#include "bench/bench_pictures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,37 +27,13 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 
-std::vector<uint8_t> Picture(int bits, int w, int h, int seed) {
-  MkBmpPicture p;
-  p.bits = bits;
-  p.width = w;
-  p.height = h;
-  if (bits == 8) {
-    p.table.resize(256 * 4);
-    for (int i = 0; i < 256; ++i) p.table[i * 4] = p.table[i * 4 + 1] = p.table[i * 4 + 2] = (uint8_t)i;
-    p.pixels.resize((size_t)w * h);
-    for (size_t i = 0; i < p.pixels.size(); ++i) p.pixels[i] = (uint8_t)(i % (size_t)w * 255 / (size_t)w);
-  } else {
-    p.pixels.resize((size_t)w * h * 3);
-    for (size_t i = 0; i < p.pixels.size(); ++i) p.pixels[i] = (uint8_t)(i * 7 + (size_t)seed);
-  }
-  return MKBMP_Write(p);
-}
-
 char s_Dir[] = "/tmp/bench_adv_gallery_XXXXXX";
-
-void RemoveFolder() {
-  std::string cmd = std::string("rm -rf '") + s_Dir + "'";
-  if (system(cmd.c_str()) != 0) return;
-}
 
 bool Setup() {
   static bool built = false, ok = false;
   if (built) return ok;
   built = true;
-  if (!mkdtemp(s_Dir) || chdir(s_Dir) != 0) return false;
-  atexit(RemoveFolder);
-  if (mkdir("grp", 0755) != 0) return false;
+  if (!BENCH_EnterTempFolder(s_Dir)) return false;
   const struct {
     const char* name;
     int bits, w, h;
@@ -64,7 +41,7 @@ bool Setup() {
               {"grp/t1010.bmp", 24, 130, 98},  {"grp/f0007.bmp", 8, 640, 480}};
   int seed = 0;
   for (const auto& p : pics)
-    if (!MKBMP_Save(p.name, Picture(p.bits, p.w, p.h, seed++))) return false;
+    if (!MKBMP_Save(p.name, BENCH_Picture(p.bits, p.w, p.h, seed++))) return false;
   // The thumbnails of the first two pages, every code seen.
   for (int page = 0; page < 2; ++page)
     for (int cell = 0; cell < MNU_CELLS; ++cell)
@@ -72,7 +49,7 @@ bool Setup() {
         const int code = g_GalleryTable[page][cell][k];
         char name[48] = "grp/";
         MNU_GalleryPictureName(code, 1, name + 4, (int)sizeof name - 4);
-        if (!MKBMP_Save(name, Picture(24, MNU_CELL_W, MNU_CELL_H, seed++))) return false;
+        if (!MKBMP_Save(name, BENCH_Picture(24, MNU_CELL_W, MNU_CELL_H, seed++))) return false;
         SAV_SetCgSeen(MNU_GalleryCodeGroup(code), MNU_GalleryCodeBit(code));
       }
   FILE* f = fopen("grp/nega.amp", "wb");

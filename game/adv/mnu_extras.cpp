@@ -2,6 +2,7 @@
 // captured title, the step counters, the ramps, the thumbnail slots and the
 // release of everything a screen loaded.
 #include "game/adv/mnu_extras.h"
+#include "game/adv/avg.h"
 #include "game/display/dsp.h"
 #include "game/render/render.h"
 #include "game/shell/inp.h"
@@ -101,4 +102,43 @@ void MNU_ReleaseExtras() {
   for (int s = P; s <= P + SPR_SCRATCH; ++s) DSP_ClearSprite(s);
   for (int slot = S; slot <= S + SLOT_LAST; ++slot) DSP_FreeSlot(slot);
   MNU_ClearExtrasAreas();
+}
+
+int MNU_ExtrasFrameStep(int32_t* state, int32_t* next, int32_t* counter, const ExtrasFrame& frame) {
+  const int a = AVG_FramesScaledByWait(60);
+  int result = 0;
+  switch (*state) {
+    case 0:
+      frame.setUp();
+      *next = 2;
+      break;
+    case 2:
+      if (frame.intro(*counter, a)) *next = 4;
+      break;
+    case 4: {
+      const int r = frame.run();
+      if (r == MNU_FRAME_LEAVE) {
+        MNU_BakeButtons(g_ExtrasBases.S + frame.page);
+        *next = 3;
+      } else if (r > MNU_FRAME_LEAVE) {
+        MNU_ReleaseExtras();
+        *state = *next = 0;
+        *counter = 0;
+        return r;
+      }
+      break;
+    }
+    case 3:
+      if (MNU_WipeOut(*counter, a)) *next = 1;
+      break;
+    case 1:
+      MNU_ReleaseExtras();
+      frame.release();
+      *next = 0;
+      result = 1;
+      break;
+    default: *next = 0; break;
+  }
+  MNU_AdvanceState(state, next, counter);
+  return result;
 }

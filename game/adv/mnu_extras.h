@@ -55,6 +55,22 @@ int MNU_WorkFormat();
 // The screen's step counter: counts the steps a state has kept.
 void MNU_AdvanceState(int32_t* state, int32_t* next, int32_t* counter);
 
+// A screen's part in the shared frame: states 0 set-up, 2 intro, 4
+// running, 3 wipe out, 1 release, each with a = AVG_FramesScaledByWait(60).
+enum { MNU_FRAME_RUNNING = 0, MNU_FRAME_LEAVE = 1 };
+struct ExtrasFrame {
+  void (*setUp)();
+  int (*intro)(int counter, int a);  // 1 once it is over
+  // MNU_FRAME_RUNNING, MNU_FRAME_LEAVE (the wipe out follows), or a choice
+  // of 2 or more, for which the screen is released at once.
+  int (*run)();
+  void (*release)();  // the screen's own part of the release (its music)
+  int page;           // the slot (from S) the buttons P + 15 .. P + 19 are drawn into before the wipe out
+};
+// One step of the frame: 0 while it runs, 1 in the step in which it has
+// closed, or the choice that released it.
+int MNU_ExtrasFrameStep(int32_t* state, int32_t* next, int32_t* counter, const ExtrasFrame& frame);
+
 // ---- the CG gallery --------------------------------------------------------------------
 
 extern int16_t g_GalleryTable[MNU_GALLERY_PAGES][MNU_CELLS][MNU_CELL_CODES];

@@ -217,35 +217,11 @@ static void mnu_GallerySetUp() {
   AVG_PlayBgm(10, 0, 1, 255, 0);
 }
 
+static int mnu_GalleryRun() { return MNU_GalleryInput() == 0 ? MNU_FRAME_LEAVE : MNU_FRAME_RUNNING; }
+static void mnu_TitleMusic() { AVG_PlayBgm(4, 0, 1, 255, 0); }
+
 int MNU_GalleryStep() {
+  static const ExtrasFrame kFrame = {mnu_GallerySetUp, MNU_WipeIn, mnu_GalleryRun, mnu_TitleMusic, SLOT_PAGE};
   GalleryScreen& G = g_Gallery;
-  const int a = AVG_FramesScaledByWait(60);
-  int result = 1;
-  switch (G.state) {
-    case 0:
-      mnu_GallerySetUp();
-      G.next = 2;
-      break;
-    case 2:
-      if (MNU_WipeIn(G.counter, a)) G.next = 4;
-      break;
-    case 4:
-      if (MNU_GalleryInput() == 0) {
-        MNU_BakeButtons(g_ExtrasBases.S + SLOT_PAGE);
-        G.next = 3;
-      }
-      break;
-    case 3:
-      if (MNU_WipeOut(G.counter, a)) G.next = 1;
-      break;
-    case 1:
-      MNU_ReleaseExtras();
-      AVG_PlayBgm(4, 0, 1, 255, 0);
-      G.next = 0;
-      result = 0;
-      break;
-    default: G.next = 0; break;
-  }
-  MNU_AdvanceState(&G.state, &G.next, &G.counter);
-  return result;
+  return MNU_ExtrasFrameStep(&G.state, &G.next, &G.counter, kFrame) == 1 ? 0 : 1;
 }

@@ -265,36 +265,16 @@ static void mnu_MusicSetUp() {
   DSP_SetSpriteLayer(P, 2);
 }
 
+static int mnu_MusicRun() { return MNU_MusicRoomInput() == 0 ? MNU_FRAME_LEAVE : MNU_FRAME_RUNNING; }
+
+// The room's music stops as it closes; the title's comes back.
+static void mnu_MusicRelease() {
+  AVG_StopBgm(0);
+  AVG_PlayBgm(4, 0, 1, 255, 0);
+}
+
 int MNU_MusicRoomStep() {
+  static const ExtrasFrame kFrame = {mnu_MusicSetUp, MNU_WipeIn, mnu_MusicRun, mnu_MusicRelease, SLOT_BACKGROUND};
   MusicRoom& M = g_MusicRoom;
-  const int a = AVG_FramesScaledByWait(60);
-  int result = 1;
-  switch (M.state) {
-    case 0:
-      mnu_MusicSetUp();
-      M.next = 2;
-      break;
-    case 2:
-      if (MNU_WipeIn(M.counter, a)) M.next = 4;
-      break;
-    case 4:
-      if (MNU_MusicRoomInput() == 0) {
-        MNU_BakeButtons(g_ExtrasBases.S + SLOT_BACKGROUND);
-        M.next = 3;
-      }
-      break;
-    case 3:
-      if (MNU_WipeOut(M.counter, a)) M.next = 1;
-      break;
-    case 1:
-      MNU_ReleaseExtras();
-      AVG_StopBgm(0);
-      AVG_PlayBgm(4, 0, 1, 255, 0);
-      M.next = 0;
-      result = 0;
-      break;
-    default: M.next = 0; break;
-  }
-  MNU_AdvanceState(&M.state, &M.next, &M.counter);
-  return result;
+  return MNU_ExtrasFrameStep(&M.state, &M.next, &M.counter, kFrame) == 1 ? 0 : 1;
 }

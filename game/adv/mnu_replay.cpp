@@ -162,43 +162,13 @@ static int mnu_ReplayIntro(int counter, int a) {
   return 1;
 }
 
+static void mnu_TitleMusic() { AVG_PlayBgm(4, 0, 1, 255, 0); }
+
+// A chosen scene: the title fades out and clears the display list, so
+// the last frame stays on the screen meanwhile.
 int MNU_ReplayStep() {
+  static const ExtrasFrame kFrame = {mnu_ReplaySetUp, mnu_ReplayIntro, MNU_ReplayInput, mnu_TitleMusic,
+                                     SLOT_BACKGROUND};
   ReplayScreen& R = g_Replay;
-  const int a = AVG_FramesScaledByWait(60);
-  int result = 0;
-  switch (R.state) {
-    case 0:
-      mnu_ReplaySetUp();
-      R.next = 2;
-      break;
-    case 2:
-      if (mnu_ReplayIntro(R.counter, a)) R.next = 4;
-      break;
-    case 4: {
-      const int r = MNU_ReplayInput();
-      if (r == 1) {
-        MNU_BakeButtons(g_ExtrasBases.S + SLOT_BACKGROUND);
-        R.next = 3;
-      } else if (r >= 2) {
-        // The title fades out and clears the display list: the frame stays.
-        MNU_ReleaseExtras();
-        R.state = R.next = 0;
-        R.counter = 0;
-        return r;
-      }
-      break;
-    }
-    case 3:
-      if (MNU_WipeOut(R.counter, a)) R.next = 1;
-      break;
-    case 1:
-      MNU_ReleaseExtras();
-      AVG_PlayBgm(4, 0, 1, 255, 0);
-      R.next = 0;
-      result = 1;
-      break;
-    default: R.next = 0; break;
-  }
-  MNU_AdvanceState(&R.state, &R.next, &R.counter);
-  return result;
+  return MNU_ExtrasFrameStep(&R.state, &R.next, &R.counter, kFrame);
 }

@@ -102,8 +102,7 @@ struct KeyCase {
 };
 
 std::string ReplayKeyName(const ::testing::TestParamInfo<KeyCase>& i) {
-  static const char* const kKeys[] = {"Up", "Down", "Left", "Right"};
-  return "From" + (i.param.hovered < 0 ? std::string("None") : std::to_string(i.param.hovered)) + kKeys[i.param.key];
+  return Extras_KeyCaseName(i.param.hovered, i.param.key);
 }
 
 class ReplayKeys : public ::testing::TestWithParam<KeyCase> {};
@@ -113,21 +112,7 @@ TEST_P(ReplayKeys, WarpTheCursor) {
   const KeyCase c = GetParam();
   AdvHarness h;
   OpenReplay(h, SysSav().extras());
-  if (c.hovered >= 0) Extras_Hover(h, c.hovered);
-  h.step(2);
-  ASSERT_EQ(INP_GetClickedAreaOfGroup(-1, kGroup), c.hovered);
-  int x0 = 0, y0 = 0;
-  INP_GetCursorPos(&x0, &y0);
-  h.press(c.key);
-  h.step(2);
-  int x = 0, y = 0;
-  INP_GetCursorPos(&x, &y);
-  if (c.warp < 0) {
-    EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({x0, y0}));
-  } else {
-    const HitArea& a = g_HitAreas[kGroup][c.warp];
-    EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({a.x, a.y + a.height - 1}));
-  }
+  Extras_CheckKeyWarp(h, c.hovered, c.key, c.warp);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -83,6 +83,33 @@ inline void Extras_Click(AdvHarness& h, int area) {
   h.step(1);
 }
 
+// From the hovered area (-1: the cursor on nothing), the key pressed moves
+// the cursor onto area warp's spot (x, y + height - 1), or leaves it (-1).
+inline void Extras_CheckKeyWarp(AdvHarness& h, int hovered, int key, int warp) {
+  if (hovered >= 0) Extras_Hover(h, hovered);
+  else h.cursor(2, 2);
+  h.step(2);
+  ASSERT_EQ(INP_GetClickedAreaOfGroup(-1, kGroup), hovered);
+  int x0 = 0, y0 = 0;
+  INP_GetCursorPos(&x0, &y0);
+  h.press(key);
+  h.step(2);
+  int x = 0, y = 0;
+  INP_GetCursorPos(&x, &y);
+  if (warp < 0) {
+    EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({x0, y0}));
+  } else {
+    const HitArea& a = g_HitAreas[kGroup][warp];
+    EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({a.x, a.y + a.height - 1}));
+  }
+}
+
+// "FromNoneLeft", "From5Down", ...
+inline std::string Extras_KeyCaseName(int hovered, int key) {
+  static const char* const kKeys[] = {"Up", "Down", "Left", "Right"};
+  return "From" + (hovered < 0 ? std::string("None") : std::to_string(hovered)) + kKeys[key];
+}
+
 inline int Extras_Amount(int s) { return g_Sprites[s].hasSecond ? (int)(g_Sprites[s].secondBlend >> 16) : -1; }
 inline int Extras_Alpha(int s) { return (int)(g_Sprites[s].blend >> 16); }
 

@@ -7,10 +7,6 @@
 // checks, and twice in child processes whose presented frames must match.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,10 +22,10 @@
 #include "game/shell/sys_main.h"
 #include "platform/fake/fake_control.h"
 #include "platform/fake/fake_sound.h"
-#include "platform/plt_present.h"
 #include "platform/plt_window.h"
 #include "tests/e2e/demo_audio.h"
 #include "tests/e2e/demo_manifest.h"
+#include "tests/e2e/frame_hashes.h"
 #include "tests/support/adv_harness.h"
 
 namespace {
@@ -207,67 +203,19 @@ TEST(ExtrasEndToEnd, TheGalleryTheReplayAndTheMusicRoom) {
 
 // ---- two runs, the same frames ------------------------------------------------------
 
-int g_HashOut = -1;
-PltBlitFn g_NextBlit = nullptr;
-
-int HashingBlit(PltWindow window, int x, int y, int w, int hgt, PltBitmap source, int sx, int sy) {
-  PltBitmapInfo info{};
-  if (PLT_GetBitmapInfo(source, &info) && info.bits) {
-    uint64_t hash = 1469598103934665603ull;
-    const int rowBytes = info.width * info.bitsPerPixel / 8;
-    for (int r = 0; r < info.height; ++r)
-      for (int i = 0; i < rowBytes; ++i) hash = (hash ^ info.bits[(size_t)r * info.pitch + i]) * 1099511628211ull;
-    if (write(g_HashOut, &hash, sizeof hash) != (ssize_t)sizeof hash) _exit(3);
-  }
-  return g_NextBlit(window, x, y, w, hgt, source, sx, sy);
-}
-
-[[noreturn]] void RunPath(int out) {
-  g_HashOut = out;
+// The path without its checks in a child: 0 when it ran without a failure.
+int RunPath() {
   {
     AdvHarness h;
     FakeRecordFrames(false);
-    g_NextBlit = PLT_SetBlitEntry(HashingBlit);
+    e2e::HashFrames();
     PathChecks c{false};
     ExtrasPath(h, &c);
   }
-  close(out);
-  _exit(::testing::Test::HasFailure() ? 6 : 0);
+  return ::testing::Test::HasFailure() ? 6 : 0;
 }
 
-std::vector<uint64_t> RunInChild(int* code) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    RunPath(fds[1]);
-  }
-  close(fds[1]);
-  std::vector<uint64_t> hashes;
-  uint64_t v;
-  size_t have = 0;
-  unsigned char* p = reinterpret_cast<unsigned char*>(&v);
-  for (;;) {  // bounded: a child that stops sending for 200 s is killed
-    pollfd pf{fds[0], POLLIN, 0};
-    if (poll(&pf, 1, 200000) <= 0) {
-      kill(pid, SIGKILL);
-      break;
-    }
-    ssize_t n = read(fds[0], p + have, sizeof v - have);
-    if (n <= 0) break;
-    have += (size_t)n;
-    if (have == sizeof v) {
-      hashes.push_back(v);
-      have = 0;
-    }
-  }
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  *code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return hashes;
-}
+std::vector<uint64_t> RunInChild(int* code) { return e2e::FrameHashesOfChild(RunPath, code); }
 
 TEST(ExtrasEndToEnd, TwoRunsPresentTheSameFrames) {
   if (!HaveDemoData()) GTEST_SKIP() << "no demo data (build the `demo` target)";
