@@ -1,9 +1,10 @@
 // The MCI and auxiliary entry points the library serves itself. The
 // command and auxiliary calls and the device-ID queries reach the emulated
-// CD device (bgm_mci_hub.h); the command strings still go to the system
-// library unchanged.
+// CD device (bgm_mci_hub.h), and so do the command strings that name it
+// (bgm_mci_string.h).
 #include "bgmlink/bgm_forward.h"
 #include "bgmlink/bgm_mci_hub.h"
+#include "bgmlink/bgm_mci_string.h"
 
 #define BGM_SERVED extern "C" __attribute__((visibility("default")))
 
@@ -14,10 +15,10 @@ BGM_SERVED MCIERROR mciSendCommandW(MCIDEVICEID id, uint32_t message, DWORD_PTR 
   return mciSendCommandWBridge(id, message, flags, param);
 }
 BGM_SERVED MCIERROR mciSendStringA(const char* command, char* ret, uint32_t length, void* callback) {
-  return sys_mciSendStringA(command, ret, length, callback);
+  return mciSendStringABridge(command, ret, length, callback);
 }
 BGM_SERVED MCIERROR mciSendStringW(const WCHAR* command, WCHAR* ret, uint32_t length, void* callback) {
-  return sys_mciSendStringW(command, ret, length, callback);
+  return mciSendStringWBridge(command, ret, length, callback);
 }
 BGM_SERVED MCIDEVICEID mciGetDeviceIDA(const char* name) { return mciGetDeviceIDABridge(name); }
 BGM_SERVED MCIDEVICEID mciGetDeviceIDW(const WCHAR* name) { return mciGetDeviceIDWBridge(name); }

@@ -41,6 +41,9 @@ int PLT_CloseThread(PltThread thread);
 int PLT_OnPlatformThread();
 // Sleeps the calling thread for real milliseconds.
 void PLT_Sleep(uint32_t ms);
+// The game thread's own short sleep: real milliseconds, except that on the
+// fake back end's scripted clock it moves the clock on by ms instead.
+void PLT_SleepGameThread(uint32_t ms);
 // The calling thread's id: a number above 0, never reused in the process.
 uint32_t PLT_GetCurrentThreadId();
 

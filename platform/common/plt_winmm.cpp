@@ -83,10 +83,11 @@ MMRESULT FillLine(const PltWinmmState& s, Line* line, uint32_t flags) {
     if (line->dwDestination != 0 || line->dwSource >= (uint32_t)n) return MMSYSERR_INVALPARAM;
     source = which[line->dwSource];
   } else if (query == MIXER_GETLINEINFOF_LINEID) {
-    if (s.lineIdError) return s.lineIdError;
+    if (s.lineIdError && s.lineIdErrorLine < 0) return s.lineIdError;
     if (line->dwLineID == kDestLine) source = -1;
     for (int i = 0; i < n; ++i)
       if (line->dwLineID == kSourceLine[which[i]]) source = which[i];
+    if (s.lineIdError && source == s.lineIdErrorLine) return s.lineIdError;
     if (source == -2) return MIXERR_INVALLINE;
   } else {
     return MMSYSERR_NOTSUPPORTED;

@@ -16,6 +16,7 @@ struct PltWinmmState {
   bool lineDropped[2] = {};    // 0 the CD line, 1 the line-in
   bool controlDisabled[2] = {};
   uint32_t lineIdError = 0;    // non-zero: queries by line id fail with it
+  int lineIdErrorLine = -1;    // -1 every line's query, else only line 0 or 1's
   // mixer values, one per volume control
   uint32_t value[2] = {0xFFFF, 0xFFFF};
   std::vector<uintptr_t> mixers;  // open handles

@@ -142,6 +142,16 @@ void FakeMixerFailOpen(uint32_t code);
 void FakeMixerDropLine(int line, bool on);
 void FakeMixerDisableControl(int line, bool on);
 void FakeMixerFailLineId(uint32_t code);
+// Only the queries by the line id of that line (0 or 1) fail with code.
+void FakeMixerFailLineIdOf(int line, uint32_t code);
+
+// ---- drives (platform/plt_drive.h) --------------------------------------------
+// One CD-ROM drive at letter with that volume label (CP932); letter 0: none
+// (the default).
+void FakeSetCdDrive(char letter, const std::string& label);
+// The letters of every drive-kind query so far, in order.
+std::string FakeDriveQueries();
+
 // The waveOut call of that published name ("waveOutWrite", ...) gives
 // code instead of acting (0: it acts again).
 void FakeWaveOutFail(const char* name, uint32_t code);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <time.h>
 
 namespace {
@@ -152,6 +153,14 @@ void FakeAdvanceTime(uint32_t ms) {
   fake_NoteClockMove();
 }
 uint32_t FakeTime() { return fake_Ticks(); }
+
+void PLT_SleepGameThread(uint32_t ms) {
+  if (s_RealClock) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  FakeAdvanceTime(ms);
+}
 void FakeUseRealClock(bool on) { s_RealClock = on; }
 void FakeSetWaitAdvancesClock(bool on) { s_WaitAdvances = on; }
 

@@ -69,6 +69,14 @@ void FakeMixerFailLineId(uint32_t code) {
   PltWinmmState& s = fake_Winmm();
   std::lock_guard<std::mutex> g(s.lock);
   s.lineIdError = code;
+  s.lineIdErrorLine = -1;
+}
+
+void FakeMixerFailLineIdOf(int line, uint32_t code) {
+  PltWinmmState& s = fake_Winmm();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.lineIdError = code;
+  s.lineIdErrorLine = line == 0 || line == 1 ? line : -1;
 }
 
 void FakeWaveOutFail(const char* name, uint32_t code) {

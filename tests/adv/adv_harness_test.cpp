@@ -33,7 +33,9 @@ TEST(AdvHarness, StepsAreOnTimePacedCallsThatPresent) {
   EXPECT_EQ(h.mode(), 3);
   int steps = g_FrameCount;
   int frames = (int)h.frameCount();
-  uint32_t t = FakeTime();
+  // From the slot of the last step (the first step's CD open sleeps 10 ms
+  // on the clock, past that slot).
+  uint32_t t = g_NextTick + 1 - 16;
   h.step(6);
   EXPECT_EQ(g_FrameCount, steps + 6);
   EXPECT_EQ((int)h.frameCount(), frames + 6) << "every step presents";

@@ -1,6 +1,8 @@
 // The two long sequences of the adventure step: loading a saved game and
 // the return to the title.
 #include <gtest/gtest.h>
+#include "game/sound/cda.h"
+#include "platform/fake/fake_control.h"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,7 +18,6 @@
 #include "game/adv/sav_game.h"
 #include "tests/adv/save_support.h"
 #include "tests/support/adv_harness.h"
-#include "tests/support/cda_script.h"
 #include "tests/support/scr_fixture.h"
 
 namespace {
@@ -84,19 +85,25 @@ TEST(AdvLoad, WaitsForTheCdFadeAfterTheTint) {
   h.start();
   g_Settings.wait = 0;  // the tint ends in its first step
   h.step(2);
-  // CD music plays; its fade-out reports 0x200 to the load's stop and to
-  // the next three polls.
+  // CD music plays on the music library's device; the load's stop starts
+  // its fade-out, which answers 0x200 until its 17th tick of 50 ms.
   g_Settings.sound = 0;
   AVG_PlayBgmCd(4, 0, 1);
-  for (int i = 0; i < 4; ++i) CdaTest_QueueFadeOut(0x200);
+  ASSERT_EQ(CDA_GetState(), CDA_PLAYING);
   WriteSave(h, 1);
   AVG_RequestLoad(1);
   h.step(1);  // the request latches
   h.clearTrace();
-  h.step(3);
-  EXPECT_EQ(h.traceOf({"AVG_StopBgmCd", "SAV_ReadSave"}), (std::vector<std::string>{"AVG_StopBgmCd", "AVG_StopBgmCd", "AVG_StopBgmCd"}));
-  EXPECT_EQ(g_AvgSubState[AVG_SUB_LOAD], 1);
-  h.step(1);
+  const uint32_t from = FakeTime();
+  ASSERT_GE(h.runUntil([] { return g_AvgSubState[AVG_SUB_LOAD] != 1; }, 200, "the fade ends"), 2);
+  EXPECT_GE(FakeTime() - from, 800u) << "sixteen steps of the fade";
+  EXPECT_LE(FakeTime() - from, 1100u);
+  std::vector<std::string> stops = h.traceOf({"AVG_StopBgmCd", "SAV_ReadSave"});
+  ASSERT_GE(stops.size(), 3u);
+  EXPECT_EQ(stops.back(), "SAV_ReadSave") << "read once the fade has ended";
+  stops.pop_back();
+  for (const std::string& s : stops) EXPECT_EQ(s, "AVG_StopBgmCd") << "nothing is read while the fade runs";
+  EXPECT_EQ(CDA_GetState(), CDA_IDLE);
   EXPECT_EQ(g_AvgSubState[AVG_SUB_LOAD], 2);
 }
 

@@ -12,7 +12,6 @@
 #include "game/sound/snd_stream.h"
 #include "platform/plt_window.h"
 #include "tests/support/adv_harness.h"
-#include "tests/support/cda_script.h"
 #include "tests/support/snd_layer_fixture.h"
 
 namespace {
@@ -88,8 +87,6 @@ TEST_F(SoundLayerCd, StopChoosesBetweenStopAndFadeOut) {
     g_Settings.cd_fade = 1;
     if (c.playing) AVG_PlayBgmCd(3, 0, 1);
     g_Settings.cd_fade = c.cdFade;
-    CdaTest_Reset();
-    CdaTest_QueueFadeOut(0x200);
     Calls().clear();
     EXPECT_EQ(AVG_StopBgmCd(c.fade), c.result);
     EXPECT_EQ(Calls(), Strings{c.call});
@@ -99,8 +96,6 @@ TEST_F(SoundLayerCd, StopChoosesBetweenStopAndFadeOut) {
   // AVG_StopBgm in CD mode: the fade status, fade != 0 as the flag.
   AVG_PlayBgmCd(3, 0, 1);
   g_Settings.cd_fade = 1;
-  CdaTest_Reset();
-  CdaTest_QueueFadeOut(0x200);
   Calls().clear();
   g_CurrentBgm = 3;
   EXPECT_EQ(AVG_StopBgm(30), 0x200);
@@ -144,10 +139,14 @@ TEST_F(SoundLayerCd, ACdChannelsFadeSendsEachStepsLevelAndLogsIt) {
 
 TEST_F(SoundLayerCd, FadeDonePollsTheCdFadeOutAndStartsIt) {
   AVG_PlayBgmCd(3, 1, 1);
-  for (int answer : {0x200, 0x200, 0}) CdaTest_QueueFadeOut(answer);
   Calls().clear();
+  // The device's fade answers 0x200 until its 17th tick.
   std::vector<int> polls;
-  for (int i = 0; i < 3; ++i) polls.push_back(AVG_IsBgmFadeDone());
+  polls.push_back(AVG_IsBgmFadeDone());
+  CdTicks(16);
+  polls.push_back(AVG_IsBgmFadeDone());
+  CdTicks(1);
+  polls.push_back(AVG_IsBgmFadeDone());
   EXPECT_EQ(polls, (std::vector<int>{0, 0, 1}));
   EXPECT_EQ(Calls(), (Strings{"CDA_FadeOut()", "CDA_FadeOut()", "CDA_FadeOut()"}))
       << "the first poll asks for the fade-out, though no stop was asked for";

@@ -7,7 +7,7 @@
 
 #include "game/adv/avg_sound.h"
 #include "game/adv/avg_standin.h"
-#include "tests/support/cda_script.h"
+#include "game/sound/cda.h"
 #include "game/adv/mnu.h"
 #include "game/adv/mnu_screens.h"
 #include "game/adv/sav.h"
@@ -263,14 +263,17 @@ TEST(TitleModule, InCdModeTheLastStepWaitsForTheFade) {
   TitleStart(h);
   g_Settings.sound = 0;
   TitleToMenu(h);
+  AVG_PlayBgmCd(4, 0, 1);  // CD music plays on the device
+  ASSERT_EQ(CDA_GetState(), CDA_PLAYING);
   TitleHover(h, 0);
   h.step(2);
   h.click(0);
   TitleRun(h, 23, 200);
-  for (int i = 0; i < 5; ++i) CdaTest_QueueFadeOut(0x200);
   std::vector<TitleLeave> path = TitleRun(h, -1, 200);
   ASSERT_GE(path.size(), 1u);
-  EXPECT_EQ(path[0], (TitleLeave{23, 5})) << "ends in the first call with no fade running";
+  EXPECT_EQ(path[0].step, 23);
+  EXPECT_EQ(path[0].frames, 0) << "the fade asked in step 22 ran out there (17 ticks of 50 ms)";
+  EXPECT_EQ(CDA_GetState(), CDA_IDLE);
   EXPECT_EQ(g_MainMode, 3);
 }
 
@@ -346,8 +349,9 @@ TEST(TitleModule, AGameLoadedFromTheLoadScreenEndsTheTitle) {
   h.click(0);
   TitleRun(h, 13, 10);
   g_TitleLoaded = 1;
-  std::vector<TitleLeave> path = TitleRun(h, -1, 20);
-  ASSERT_GE(path.size(), 1u);
+  // Step 23 waits for the CD music's fade on the device (17 ticks of 50 ms).
+  std::vector<TitleLeave> path = TitleRun(h, -1, 80);
+  ASSERT_GE(path.size(), 2u);
   EXPECT_EQ(path[0], (TitleLeave{13, 0}));
   EXPECT_EQ(path[1].step, 23);
   EXPECT_EQ(g_TitleLoaded, 0);

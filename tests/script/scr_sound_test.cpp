@@ -12,7 +12,6 @@
 #include "game/script/scr_cmd.h"
 #include "game/shell/cfg.h"
 #include "game/sound/snd.h"
-#include "tests/support/cda_script.h"
 #include "tests/support/scr_fixture.h"
 #include "tests/support/snd_layer_fixture.h"
 
@@ -246,9 +245,12 @@ TEST_F(SoundCommands, BgmWaitInCdModeStartsTheFadeOutAndWaitsForIt) {
   g_Settings.sound = 0;
   const std::string src = "block 0\n BgmPlay 4, -1\n BgmWait\nA: halt\n";
   ASSERT_EQ(ScrTest_Load(src), 1);
-  for (int answer : {0x200, 0x200, 0}) CdaTest_QueueFadeOut(answer);
-  EXPECT_EQ(StepsTo(this, src, "A", 10), 3);
-  EXPECT_EQ(Calls(), (Strings{"CDA_Play(4, 1, 1)", "CDA_FadeOut()", "CDA_FadeOut()", "CDA_FadeOut()"}));
+  // One step of CD audio's timer after each step: the device's fade
+  // answers 0x200 until its 17th tick, and the wait polls it each step.
+  EXPECT_EQ(StepsTo(this, src, "A", 40, [](int) { CdTicks(1); }), 18);
+  Strings want = {"CDA_Play(4, 1, 1)"};
+  for (int i = 0; i < 18; ++i) want.push_back("CDA_FadeOut()");
+  EXPECT_EQ(Calls(), want);
 }
 
 TEST_F(SoundCommands, SlotWaits) {

@@ -1,4 +1,6 @@
 #include "tests/support/adv_harness.h"
+#include "game/sound/cda.h"
+#include "platform/plt_clock.h"
 #include "tests/support/msg_pictures.h"
 #include "tests/support/menu_pictures.h"
 #include "game/adv/avg_char_state.h"
@@ -29,7 +31,6 @@
 #include "platform/plt_input.h"
 #include "platform/plt_text.h"
 #include "platform/plt_window.h"
-#include "tests/support/cda_script.h"
 #include "tests/support/msg_fixture.h"
 #include "tests/support/scr_fixture.h"
 #include "tests/support/wav_writer.h"
@@ -78,7 +79,6 @@ AdvHarness::AdvHarness() {
   s_Current = this;
   g_TraceRecorder = RecordTrace;
   g_CallRecorder = RecordCall;
-  CdaTest_Reset();
   FakeInput_Reset();
   FakeResetFiles();
   // The scene's records as at program start.
@@ -239,8 +239,30 @@ void AdvHarness::step(int n) {
   for (int i = 0; i < n; ++i) {
     applyInput();
     FakeSetTime(g_NextTick + 1);
+    dispatchCdMessages();
     SYS_IdleFrame();
     releaseAfterStep();
+  }
+}
+
+void AdvHarness::dispatchCdMessages() {
+  // Timer 1 of CD audio, as the main loop would deliver it between logic
+  // steps (the harness calls the step itself, and other messages may wait
+  // at the head of the queue): one tick per 50 ms of the clock.
+  static uint32_t s_NextCdTick = 0;
+  static const CdAudioState* s_Record = nullptr;
+  if (!g_CdAudio || !g_CdAudio->open) {
+    s_Record = nullptr;
+    return;
+  }
+  if (s_Record != g_CdAudio) {
+    s_Record = g_CdAudio;
+    s_NextCdTick = FakeTime() + CDA_TIMER_MS;
+    return;
+  }
+  while (g_CdAudio && PLT_TickDiff(FakeTime(), s_NextCdTick) >= 0) {
+    CDA_Tick();
+    s_NextCdTick += CDA_TIMER_MS;
   }
 }
 

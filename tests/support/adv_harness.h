@@ -62,6 +62,8 @@ class AdvHarness {
   // n logic steps, each an on-time paced call on the fake clock (input
   // applied first, presented as in the game).
   void step(int n = 1);
+  // Runs CD audio's 50-ms timer for the time the clock moved on.
+  void dispatchCdMessages();
   // Steps until pred holds (checked before each step); fails the test at
   // the bound, with the state. Returns the steps taken, or -1.
   int runUntil(const std::function<bool()>& pred, int bound, const std::string& what = "");

@@ -9,7 +9,7 @@
 #include "platform/fake/fake_control.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/plt_window.h"
-#include "tests/support/cda_script.h"
+#include "game/sound/cda.h"
 #include "tests/support/wav_writer.h"
 
 namespace {
@@ -52,6 +52,10 @@ void SoundLayerTest::SetUp() {
   ASSERT_NE(registered, 0);
   window_ = PLT_CreateWindow("soundlayertest", "t", 0, 0, 64, 64);
   ASSERT_NE(window_, nullptr);
+  // CD music plays on the music library's device (no music files: its
+  // plays fail quietly, its states and fades run as in the game).
+  ASSERT_EQ(CDA_Open(window_, nullptr), 1);
+  FakeSetTime(1000);
   FilTest_Write("ueb/keep", "");
   SND_SetSoundDir("ueb");
   g_Settings.frame_rate = 60;
@@ -66,13 +70,13 @@ void SoundLayerTest::SetUp() {
   AVG_StopAllSE();
   s_Calls.clear();
   g_CallRecorder = RecordCall;
-  CdaTest_Reset();
   boxesBefore_ = FakeBoxes().size();
   logBefore_ = FakeLogLines().size();
 }
 
 void SoundLayerTest::TearDown() {
   g_CallRecorder = nullptr;
+  CDA_Close();
   SND_Shutdown();
   EXPECT_EQ(FakeSoundLiveBuffers(), 0);
   FilTempDirTest::TearDown();
@@ -117,6 +121,13 @@ std::vector<std::string> SoundLayerTest::LogLines() const {
 }
 
 std::vector<std::string>& SoundLayerTest::Calls() { return s_Calls; }
+
+void SoundLayerTest::CdTicks(int n) {
+  for (int i = 0; i < n; ++i) {
+    FakeAdvanceTime(CDA_TIMER_MS);
+    CDA_Tick();
+  }
+}
 
 std::vector<std::string> SoundLayerTest::CallsOf(const std::string& prefix) {
   std::vector<std::string> out;

@@ -39,6 +39,8 @@ class SoundLayerTest : public FilTempDirTest {
   std::vector<std::string> LogLines() const;
   // Calls traced since the start or the last clear, and those that begin with prefix.
   std::vector<std::string>& Calls();
+  // n steps of CD audio's 50-ms timer (the clock moved on, the tick run).
+  static void CdTicks(int n);
   std::vector<std::string> CallsOf(const std::string& prefix);
   PltWindow window_ = nullptr;
   size_t boxesBefore_ = 0, logBefore_ = 0;
