@@ -8,6 +8,7 @@
 #include "game/shell/sys_pacer.h"
 #include "game/shell/sys_rand.h"
 #include "platform/fake/fake_sound.h"
+#include <unistd.h>
 #include "tests/adv/extras_support.h"
 #include "tests/support/wav_writer.h"
 
@@ -340,6 +341,123 @@ TEST(ExtrasMusic, ShufflePlaysEveryTrackOnceInRandOrder) {
   EXPECT_EQ(seen, std::vector<int>(22, 1)) << "every piece once before any repeats";
   EXPECT_LT(order[22], 22) << "then a new round";
 }
+
+// ---- the end of a CD track -------------------------------------------------------------------
+
+// CD tracks 2 to 24 of a second each, made here in place of the demo's.
+void CdTracks(AdvHarness& h) {
+  for (int n = 2; n <= 24; ++n) {
+    char name[32];
+    for (const char* ext : {"wav", "ogg", "mp3", "flac"}) {
+      snprintf(name, sizeof name, "music/Track%02d.%s", n, ext);
+      unlink(h.path(name).c_str());
+    }
+    snprintf(name, sizeof name, "music/Track%02d.wav", n);
+    h.writeFile(name, WavTest_PcmFile(2, 44100, 16, std::string((size_t)44100 * 4, '\x20')));
+  }
+}
+
+// The tracks the room played since the last clearCalls: (track, fade, loop).
+std::vector<std::vector<int>> CdPlays(const AdvHarness& h) {
+  std::vector<std::vector<int>> out;
+  for (const std::string& c : h.callsOf("CDA_Play(")) {
+    int t = 0, f = 0, l = 0;
+    if (sscanf(c.c_str(), "CDA_Play(%d, %d, %d)", &t, &f, &l) == 3) out.push_back({t, f, l});
+  }
+  return out;
+}
+
+struct CdCase {
+  int mode, extra, first;
+  const char* name;
+};
+
+class MusicCdEnd : public ::testing::TestWithParam<CdCase> {};
+
+// In CD mode the end of a piece is the device gone idle: once stops, repeat
+// plays the track again, sequence goes on (wrapping), shuffle plays every
+// track once in the random source's order; each at the track's end only.
+TEST_P(MusicCdEnd, AtTheTracksEnd) {
+  TITLE_NEED_DEMO();
+  const CdCase c = GetParam();
+  AdvHarness h;
+  SysSav sys = c.extra ? SysSav().var(11, 1) : SysSav();
+  Extras_Start(h, sys.extras(), true, [&] { CdTracks(h); });
+  g_Settings.sound = 0;
+  g_Settings.bgm = 0;
+  FakeSoundFollowClock(true);  // the device's output pulled as the clock moves
+  Extras_Open(h, 7);
+  Extras_UntilRunning(h, g_MusicRoom.state);
+  if (c.mode > 0) Extras_Click(h, 23 + c.mode);
+  ASSERT_EQ(g_MusicRoom.mode, c.mode);
+  h.clearCalls();
+  Extras_Click(h, c.first);
+  h.cursor(2, 2);
+  ASSERT_EQ(CdPlays(h), (std::vector<std::vector<int>>{{c.first + 2, 1, 0}})) << "the click, with the music off";
+  std::vector<int> picks;
+  uint32_t randBefore = g_RandState;
+  std::vector<int> want;  // shuffle: the picks the random source gives
+  int lastPick = 0;
+  for (int i = 0; i < 1800 && picks.size() < 23; ++i) {
+    const size_t before = CdPlays(h).size();
+    int played[22];
+    for (int k = 0; k < 22; ++k) played[k] = g_MusicRoom.played[k];
+    randBefore = g_RandState;
+    h.step(1);
+    const std::vector<std::vector<int>> plays = CdPlays(h);
+    if (plays.size() == before) continue;
+    ASSERT_EQ(plays.size(), before + 1);
+    EXPECT_EQ(plays.back()[1], 0) << "no fade";
+    EXPECT_EQ(plays.back()[2], 0) << "not looping";
+    picks.push_back(plays.back()[0] - 2);
+    EXPECT_GE(i - lastPick, 50) << "a track of one second plays to its end first";
+    lastPick = i;
+    if (c.mode == 3) {
+      uint32_t keep = g_RandState;
+      g_RandState = randBefore;
+      int left = 0;
+      for (int k = 0; k < 22; ++k) left += !played[k];
+      if (left == 0) {
+        for (int& p : played) p = 0;
+        left = 22;
+      }
+      int n = SYS_Rand() % left, pick = -1;
+      for (int k = 0; k < 22 && pick < 0; ++k)
+        if (!played[k] && n-- == 0) pick = k;
+      g_RandState = keep;
+      want.push_back(pick);
+    }
+    if (c.mode != 3 && picks.size() >= 3) break;
+  }
+  switch (c.mode) {
+    case 0:
+      EXPECT_EQ(picks, std::vector<int>{});
+      EXPECT_EQ(g_MusicRoom.current, -1);
+      EXPECT_EQ(h.callsOf("CDA_Stop()").size() + h.callsOf("CDA_FadeOut()").size() >= 1, true);
+      break;
+    case 1: EXPECT_EQ(picks, (std::vector<int>{c.first, c.first, c.first})); break;
+    case 2:
+      EXPECT_EQ(picks, c.extra ? (std::vector<int>{22, 0, 1}) : (std::vector<int>{0, 1, 2}));
+      break;
+    default: {
+      ASSERT_EQ(picks.size(), 23u);
+      EXPECT_EQ(picks, want);
+      std::vector<int> seen(22, 0);
+      for (int i = 0; i < 21; ++i) {
+        ASSERT_LT(picks[i], 22) << "never the extra piece";
+        ++seen[picks[i]];
+      }
+      ++seen[c.first];
+      EXPECT_EQ(seen, std::vector<int>(22, 1)) << "every piece once before any repeats";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExtrasMusic, MusicCdEnd,
+                         ::testing::Values(CdCase{0, 0, 4, "Once"}, CdCase{1, 0, 6, "Repeat"},
+                                           CdCase{2, 0, 21, "Sequence"}, CdCase{2, 1, 21, "SequenceExtra"},
+                                           CdCase{3, 1, 5, "Shuffle"}),
+                         [](const ::testing::TestParamInfo<CdCase>& i) { return std::string(i.param.name); });
 
 // Cancel: 997, the flags cleared, mode 0, nothing current; the release
 // stops the music and the title's comes back.

@@ -41,9 +41,12 @@ struct SysSav {
   SysSav& extras() { return var(0, 1).var(1, 1).var(2, 1).var(3, 1); }
 };
 
-// The demo's data with this "Sys.sav", rate 60 and wait 1, in the menu.
-inline void Extras_Start(AdvHarness& h, const SysSav& sys, bool toMenu = true) {
+// The demo's data with this "Sys.sav", rate 60 and wait 1, in the menu;
+// prepare changes the data folder before the game starts.
+inline void Extras_Start(AdvHarness& h, const SysSav& sys, bool toMenu = true,
+                         const std::function<void()>& prepare = nullptr) {
   h.linkData(TitleDemoData());
+  if (prepare) prepare();
   h.writeFile("Sys.sav", sys.bytes);
   FakeRecordFrames(false);
   h.start(false);

@@ -20,6 +20,7 @@
 #include "game/shell/cfg.h"
 #include "game/shell/inp.h"
 #include "game/shell/sys_main.h"
+#include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/plt_window.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-bool HaveDemoData() { return demo::IsDir(demo::DataDir() + "/sdt") && demo::IsDir(demo::DataDir() + "/grp"); }
+bool HaveDemoData() { return demo::IsDir(demo::DataDir() + "/sdt") && demo::IsDir(demo::DataDir() + "/fnt"); }
 
 // "Sys.sav": extras 4; seen 6000, 1000, the three variations of 2000 and
 // the tall 2100; scene 0 (flag 4) unlocked.
@@ -82,6 +83,27 @@ void BackToMenu(AdvHarness& h) {
   h.step(2);
 }
 
+// The pitch of what the output played between from and to seconds since
+// its capture was cleared (0 when nothing 16-bit was captured).
+double CapturedPitch(double from, double to) {
+  std::vector<FakeSoundSegment> cap = FakeSoundCapture();
+  if (cap.empty() || cap.back().bits != 16) return 0;
+  const FakeSoundSegment& s = cap.back();
+  demo::Decoded d;
+  d.ok = true;
+  d.rate = (int)s.rate;
+  for (size_t i = 0; i + 2 * s.channels <= s.bytes.size(); i += 2 * s.channels) {
+    float sum = 0;
+    for (int ch = 0; ch < s.channels; ++ch) {
+      int16_t v;
+      memcpy(&v, &s.bytes[i + 2 * ch], 2);
+      sum += v / 32768.0f;
+    }
+    d.mono.push_back(sum / s.channels);
+  }
+  return demo::PitchBetween(d, from, to);
+}
+
 struct PathChecks {
   bool check;
   double pitch = 0;
@@ -108,14 +130,20 @@ void ExtrasPath(AdvHarness& h, PathChecks* c) {
   h.runUntil([] { return g_Gallery.sub == 0 && g_Gallery.page == 1 && g_Gallery.subCounter > 0; }, 200, "page 2");
   Click(h, 1, 12);
   h.runUntil([] { return g_Gallery.sub == 0 && g_Gallery.page == 0 && g_Gallery.subCounter > 0; }, 200, "page 1");
-  if (c->check) EXPECT_EQ(g_Gallery.counts[0], 1);
+  if (c->check) {
+    EXPECT_EQ(g_Gallery.counts[0], 1);
+  }
   Click(h, 1, 14);
   h.runUntil([] { return g_Gallery.sub == 0 && g_Gallery.page == 1 && g_Gallery.subCounter > 0; }, 200, "page 2");
-  if (c->check) EXPECT_EQ(g_Gallery.counts[1], 3);
+  if (c->check) {
+    EXPECT_EQ(g_Gallery.counts[1], 3);
+  }
   Click(h, 1, 1);
   for (int v = 0; v < 3; ++v) {
     h.runUntil([] { return g_Gallery.sub == 7; }, 60, "viewing");
-    if (c->check) EXPECT_EQ(g_Gallery.shown, v);
+    if (c->check) {
+    EXPECT_EQ(g_Gallery.shown, v);
+  }
     ClickAway(h);
   }
   h.runUntil([] { return g_Gallery.sub == 0 && g_Gallery.subCounter > 0; }, 60, "browsing");
@@ -123,7 +151,9 @@ void ExtrasPath(AdvHarness& h, PathChecks* c) {
   h.runUntil([] { return g_Gallery.sub == 7; }, 60, "viewing the tall picture");
   ClickAway(h);
   h.runUntil([] { return g_Gallery.sub == 7 && g_Gallery.scrolled; }, 60, "scrolled");
-  if (c->check) EXPECT_EQ(g_Sprites[20 + 25].src[0].y, 480);
+  if (c->check) {
+    EXPECT_EQ(g_Sprites[20 + 25].src[0].y, 480);
+  }
   ClickAway(h);
   h.runUntil([] { return g_Gallery.sub == 0 && g_Gallery.subCounter > 0; }, 60, "browsing");
   Click(h, 1, 13);
@@ -164,23 +194,7 @@ void ExtrasPath(AdvHarness& h, PathChecks* c) {
   if (c->check) {
     EXPECT_EQ(g_MusicRoom.current, 2);
     EXPECT_EQ(g_BgmChannels[g_MainBgmChannel].number, 4);
-    std::vector<FakeSoundSegment> cap = FakeSoundCapture();
-    if (!cap.empty() && cap.back().bits == 16) {
-      demo::Decoded d;
-      d.ok = true;
-      d.rate = (int)cap.back().rate;
-      const FakeSoundSegment& s = cap.back();
-      for (size_t i = 0; i + 2 * s.channels <= s.bytes.size(); i += 2 * s.channels) {
-        float sum = 0;
-        for (int ch = 0; ch < s.channels; ++ch) {
-          int16_t v;
-          memcpy(&v, &s.bytes[i + 2 * ch], 2);
-          sum += v / 32768.0f;
-        }
-        d.mono.push_back(sum / s.channels);
-      }
-      c->pitch = demo::PitchBetween(d, 0.2, 0.6);
-    }
+    c->pitch = CapturedPitch(0.2, 0.6);
   }
   Click(h, 1, 25);  // sequence
   Click(h, 1, 21);
@@ -199,6 +213,41 @@ TEST(ExtrasEndToEnd, TheGalleryTheReplayAndTheMusicRoom) {
   EXPECT_EQ(h.boxes(), std::vector<std::string>{}) << "no box on the whole path";
   EXPECT_EQ(g_CurrentBgm, 4);
   EXPECT_EQ(TitleStep(), 12);
+}
+
+// CD mode with the music off: track 2 is Track04 from its start.
+TEST(ExtrasEndToEnd, TheMusicRoomPlaysTrack2FromTheCd) {
+  if (!HaveDemoData()) GTEST_SKIP() << "no demo data (build the `demo` target)";
+  AdvHarness h;
+  FakeRecordFrames(false);
+  h.linkData(demo::DataDir());
+  h.writeFile("Sys.sav", SysFile());
+  h.start(false);
+  g_FrameRate = 60;
+  g_Settings.wait = 1;
+  g_Settings.sound = 0;
+  FakeSoundFollowClock(true);
+  h.cursor(620, 20);
+  h.runUntil([] { return TitleStep() == 1 && g_TitleSteps[1].frames >= 2; }, 400, "the logo");
+  h.click(0);
+  h.runUntil([] { return TitleStep() == 10; }, 400, "the intro");
+  h.click(0);
+  ToMenu(h);
+  AVG_SetBgmEnabled(0);
+  AVG_SetSEEnabled(0);
+  h.step(60);  // the title's track fades out
+  OpenFromTitle(h, 7, g_MusicRoom.state);
+  Hover(h, 1, 2);
+  h.step(2);
+  FakeSoundClearCapture();
+  h.clearCalls();
+  h.click(0);
+  h.step(70);
+  EXPECT_EQ(g_MusicRoom.current, 2);
+  EXPECT_EQ(h.callsOf("CDA_Play("), std::vector<std::string>{"CDA_Play(4, 1, 0)"});
+  EXPECT_NEAR(CapturedPitch(0.3, 0.9), 490.0, 4.0) << "Track04's note";
+  BackToMenu(h);
+  EXPECT_EQ(h.boxes(), std::vector<std::string>{});
 }
 
 // ---- two runs, the same frames ------------------------------------------------------
