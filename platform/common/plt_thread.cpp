@@ -300,9 +300,12 @@ void plt_SetScriptedClock(bool (*scripted)(), uint32_t (*ticks)()) {
   s_Scripted.store(scripted);
 }
 
-void plt_ClockMoved(uint32_t boundMs) {
-  std::unique_lock<std::mutex> g(s_Lock);
-  s_Cond.notify_all();
+namespace {
+
+// Waits up to boundMs of real time until every clock worker but the caller
+// that is running waits, and every one whose wait will end (its time has
+// come, or one of its events is signalled) has waited again or ended.
+void plt_SettleClockWorkers(std::unique_lock<std::mutex>& g, uint32_t boundMs) {
   // Ended workers are forgotten; the others are waited for.
   s_ClockWorkers.erase(std::remove_if(s_ClockWorkers.begin(), s_ClockWorkers.end(),
                                       [](const std::shared_ptr<ThreadState>& t) { return t->ended; }),
@@ -316,8 +319,6 @@ void plt_ClockMoved(uint32_t boundMs) {
   const uint32_t now = plt_Ticks();
   for (const std::shared_ptr<ThreadState>& t : s_ClockWorkers) {
     if (t == t_State) continue;
-    // A wait that will end: its time has come, or one of its events is
-    // signalled and the thread has not run since.
     bool fellDue = t->waiting && t->clockWait && plt_TickDiff(now, t->clockDeadline) >= 0;
     if (t->waiting && !fellDue)
       for (uint64_t id : t->waitIds) {
@@ -336,6 +337,19 @@ void plt_ClockMoved(uint32_t boundMs) {
     return true;
   };
   s_Cond.wait_until(g, plt_Deadline(boundMs), settled);
+}
+
+}  // namespace
+
+void plt_ClockWillMove(uint32_t boundMs) {
+  std::unique_lock<std::mutex> g(s_Lock);
+  plt_SettleClockWorkers(g, boundMs);
+}
+
+void plt_ClockMoved(uint32_t boundMs) {
+  std::unique_lock<std::mutex> g(s_Lock);
+  s_Cond.notify_all();
+  plt_SettleClockWorkers(g, boundMs);
 }
 
 uint64_t plt_EventTakes(PltEvent event) {

@@ -27,3 +27,7 @@ void plt_SetScriptedClock(bool (*scripted)(), uint32_t (*ticks)());
 // wait which fell due waits again (or has ended), and every clock worker
 // that was running waits.
 void plt_ClockMoved(uint32_t boundMs);
+// Before a move of the scripted clock: the same wait, so that no clock
+// worker is between a reading of the clock and the wait it computed from
+// it when the clock moves (its wait would end one move late).
+void plt_ClockWillMove(uint32_t boundMs);

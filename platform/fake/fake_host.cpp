@@ -94,8 +94,10 @@ void fake_Wait(uint32_t timeoutMs) {
     if (left < 0) left = 0;
     if ((uint32_t)left < step) step = (uint32_t)left;
   }
+  if (!step) return;
+  plt_ClockWillMove(2000);
   s_Now += step;
-  if (step) fake_NoteClockMove();
+  fake_NoteClockMove();
 }
 
 void fake_Wake() {
@@ -145,10 +147,12 @@ const bool s_Installed = (fake_Install(), true);
 extern "C" uint32_t PLT_GetTicks(void) { return fake_Ticks(); }
 
 void FakeSetTime(uint32_t ms) {
+  plt_ClockWillMove(2000);
   s_Now = ms;
   fake_NoteClockMove();
 }
 void FakeAdvanceTime(uint32_t ms) {
+  plt_ClockWillMove(2000);
   s_Now += ms;
   fake_NoteClockMove();
 }
