@@ -153,18 +153,22 @@ extras_buttons() { # label-previous label-back label-next [more drawing]
 }
 
 # A gallery picture: a gradient and a ring in colours of its number, with
-# the number written on it. "v" pictures lean warm, "h" pictures cool.
-cg() { # kind number
+# the number written on it, 640 wide and HEIGHT high; "v" pictures lean
+# warm, "h" pictures cool. The arguments after HEIGHT go on drawing (a
+# thumbnail's crop and resize). One convert, straight to the raw bytes.
+cg() { # kind number height [more]
   n=$(echo "$2" | sed 's/^0*//')
   n=${n:-0}
   shift_hue=0
   [ "$1" = h ] && shift_hue=180
   hue=$(( (n / 10 * 37 + shift_hue) % 360 ))
   hue2=$(( (hue + 40) % 360 ))
-  convert -size "${w}x$h" gradient:"hsl($hue,55%,22%)-hsl($hue2,60%,62%)" \
-    -fill "hsl($hue2,70%,80%)" -draw "circle $(( 160 + n % 7 * 50 )),$(( h / 2 )) $(( 160 + n % 7 * 50 )),$(( h / 2 - 90 ))" \
-    -fill "hsl($hue,40%,12%)" -draw "rectangle 0,$(( h - 60 )) $w,$h" \
-    -font "$gothic" -pointsize 40 -fill '#f8f4ec' -annotate +24+$(( h - 16 )) "$1$2" miff:-
+  label=$1$2 ch=$3 cx=$(( 160 + n % 7 * 50 ))
+  shift 3
+  emit -size "640x$ch" gradient:"hsl($hue,55%,22%)-hsl($hue2,60%,62%)" \
+    -fill "hsl($hue2,70%,80%)" -draw "circle $cx,$(( ch / 2 )) $cx,$(( ch / 2 - 90 ))" \
+    -fill "hsl($hue,40%,12%)" -draw "rectangle 0,$(( ch - 60 )) 640,$ch" \
+    -font "$gothic" -pointsize 40 -fill '#f8f4ec' -annotate +24+$(( ch - 16 )) "$label" "$@"
 }
 
 case $name in
@@ -292,12 +296,17 @@ case $name in
   v60000) sea 600 '#8098c0' '#e0e8f0' '#3a5878' '#e0e8f0' | emit - -fill '#5a3a20' \
             -draw 'polygon 260,300 380,300 360,325 280,325' -fill '#f0f0e8' -draw 'polygon 318,300 318,230 360,295' ;;
   # ---- extras screens ------------------------------------------------------
-  # A thumbnail: the top 640 x 480 of its picture, made small.
-  [vh][0-9][0-9][0-9][0-9][0-9]s)
+  # A thumbnail: the top 640 x 480 of its picture, made small (the story's
+  # pictures drawn by their own recipes first).
+  v10000s|v10100s|v10400s|v10410s|v60000s)
     full=$out.full
     sh "$0" "${name%s}" 640 480 "$full"
     emit -size 640x480 -depth 8 "rgba:$full" -resize "${w}x$h!"
     rm -f "$full" ;;
+  [vh][0-9][0-9][0-9][0-9][0-9]s)
+    base=${name%s} high=480
+    [ "$base" = v21000 ] && high=960
+    cg "$(echo "$base" | cut -c1)" "${base#?}" $high -crop 640x480+0+0 +repage -resize "${w}x$h!" ;;
   t1000) sky 31 '#0c1830' '#2c4068' | emit - -fill '#00000060' \
            -draw 'rectangle 30,71 609,395' -font "$mincho" -pointsize 36 -fill '#f0ecdc' -annotate +40+52 'ＣＧ鑑賞' ;;
   t1001)
@@ -376,7 +385,7 @@ case $name in
     emit "$@" ;;
   t3105) emit -size 68x36 xc:none -fill '#f0d060' -draw 'rectangle 0,0 67,11' -fill '#60d0f0' \
            -draw 'rectangle 0,12 67,23' -fill '#f080c0' -draw 'rectangle 0,24 67,35' ;;
-  [vh][0-9][0-9][0-9][0-9][0-9]) cg "$(echo "$name" | cut -c1)" "${name#?}" | emit - ;;
+  [vh][0-9][0-9][0-9][0-9][0-9]) cg "$(echo "$name" | cut -c1)" "${name#?}" "$h" ;;
   # ---- characters: 1 the keeper, 2 the traveller ------------------------------
   c01000[0-2]) figure '#3a4a5a' '#e8c8a8' '#c0a060' "${name#c01000}" | emit - ;;
   c02000[0-2]) figure '#7a3a30' '#f0d0b8' '#e0e0e0' "${name#c02000}" | emit - ;;

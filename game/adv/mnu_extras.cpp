@@ -3,6 +3,7 @@
 // release of everything a screen loaded.
 #include "game/adv/mnu_extras.h"
 #include "game/adv/avg.h"
+#include "game/adv/avg_sound.h"
 #include "game/display/dsp.h"
 #include "game/render/render.h"
 #include "game/shell/inp.h"
@@ -24,6 +25,8 @@ enum {
 };
 
 int MNU_WorkFormat() { return g_WorkDepth / 8 - 1; }
+
+void MNU_PlayTitleMusic() { AVG_PlayBgm(4, 0, 1, 255, 0); }
 
 int MNU_Ramp(int counter, int length, int full) {
   if (length <= 0) return full;

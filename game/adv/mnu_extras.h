@@ -50,6 +50,8 @@ void MNU_ReleaseExtras();
 // Draws the rectangle (sx, sy, w, h) of a slot into another at (x, y) with
 // the blend word, through the scratch sprite P + 35.
 void MNU_DrawSlotInto(int dstSlot, int srcSlot, int x, int y, int sx, int sy, int w, int h, uint32_t blend);
+// The title's music again, as the screens leave it: BGM 4 looping.
+void MNU_PlayTitleMusic();
 // The working format of the slots.
 int MNU_WorkFormat();
 // The screen's step counter: counts the steps a state has kept.

@@ -218,10 +218,9 @@ static void mnu_GallerySetUp() {
 }
 
 static int mnu_GalleryRun() { return MNU_GalleryInput() == 0 ? MNU_FRAME_LEAVE : MNU_FRAME_RUNNING; }
-static void mnu_TitleMusic() { AVG_PlayBgm(4, 0, 1, 255, 0); }
 
 int MNU_GalleryStep() {
-  static const ExtrasFrame kFrame = {mnu_GallerySetUp, MNU_WipeIn, mnu_GalleryRun, mnu_TitleMusic, SLOT_PAGE};
+  static const ExtrasFrame kFrame = {mnu_GallerySetUp, MNU_WipeIn, mnu_GalleryRun, MNU_PlayTitleMusic, SLOT_PAGE};
   GalleryScreen& G = g_Gallery;
   return MNU_ExtrasFrameStep(&G.state, &G.next, &G.counter, kFrame) == 1 ? 0 : 1;
 }

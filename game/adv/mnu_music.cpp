@@ -270,7 +270,7 @@ static int mnu_MusicRun() { return MNU_MusicRoomInput() == 0 ? MNU_FRAME_LEAVE :
 // The room's music stops as it closes; the title's comes back.
 static void mnu_MusicRelease() {
   AVG_StopBgm(0);
-  AVG_PlayBgm(4, 0, 1, 255, 0);
+  MNU_PlayTitleMusic();
 }
 
 int MNU_MusicRoomStep() {

@@ -162,12 +162,11 @@ static int mnu_ReplayIntro(int counter, int a) {
   return 1;
 }
 
-static void mnu_TitleMusic() { AVG_PlayBgm(4, 0, 1, 255, 0); }
 
 // A chosen scene: the title fades out and clears the display list, so
 // the last frame stays on the screen meanwhile.
 int MNU_ReplayStep() {
-  static const ExtrasFrame kFrame = {mnu_ReplaySetUp, mnu_ReplayIntro, MNU_ReplayInput, mnu_TitleMusic,
+  static const ExtrasFrame kFrame = {mnu_ReplaySetUp, mnu_ReplayIntro, MNU_ReplayInput, MNU_PlayTitleMusic,
                                      SLOT_BACKGROUND};
   ReplayScreen& R = g_Replay;
   return MNU_ExtrasFrameStep(&R.state, &R.next, &R.counter, kFrame);
