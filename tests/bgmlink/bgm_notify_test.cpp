@@ -6,6 +6,7 @@
 #include <thread>
 #include "bgmlink/bgm_adapter.h"
 #include "bgmlink/bgm_notify.h"
+#include "platform/fake/fake_control.h"
 #include "platform/plt_thread.h"
 #include "tests/bgmlink/bgm_cd_mci.h"
 
@@ -92,25 +93,56 @@ TEST_F(CdNotify, AStatusWithNotifySupersedesTheWatch) {
   EXPECT_EQ(n[1].at, at + 100);
 }
 
+// The play with MCI_WAIT runs on a thread of its own that lives by the
+// clock, so that the clock stands while it runs between its waits: the
+// reading it takes as the call returns is the one the deferred
+// notification counts from.
+struct WaitedPlay {
+  MCIDEVICEID id;
+  MCI_PLAY_PARMS play;
+  MCIERROR error = 0;
+  bool playing = true, reachedEnd = false, notifiedBefore = true;
+  uint32_t returnedAt = 0;
+  std::atomic<bool> started{false}, done{false};
+};
+
+uint32_t RunWaitedPlay(void* arg) {
+  WaitedPlay& w = *(WaitedPlay*)arg;
+  PLT_MarkClockWorker();
+  w.started = true;
+  w.error = mciSendCommandA(w.id, MCI_PLAY, MCI_WAIT | MCI_NOTIFY | MCI_FROM | MCI_TO, (DWORD_PTR)&w.play);
+  w.returnedAt = FakeTime();
+  w.playing = AudioEngine::IsPlaying();
+  w.reachedEnd = AudioEngine::HasReachedEnd();
+  w.notifiedBefore = false;
+  for (const FakePost& p : FakePosts()) w.notifiedBefore = w.notifiedBefore || p.message == MM_MCINOTIFY;
+  w.done = true;
+  return 0;
+}
+
 TEST_F(CdNotify, APlayWithWaitReturnsAtTheEnd) {
-  std::atomic<bool> done{false};
-  std::thread puller([&] {
-    while (!done) Step(1);
-  });
-  const MCIERROR e = PlayTmsf(id_, MCI_WAIT | MCI_NOTIFY | MCI_FROM | MCI_TO, kWholeTrack1, kTrack1End);
-  const uint32_t returnedAt = FakeTime();
-  EXPECT_EQ(e, 0u);
-  EXPECT_FALSE(AudioEngine::IsPlaying());
-  EXPECT_TRUE(AudioEngine::HasReachedEnd());
-  EXPECT_TRUE(Posts(MM_MCINOTIFY).empty());
-  while (Posts(MM_MCINOTIFY).empty() && FakeTime() < returnedAt + 1000) PLT_Sleep(1);
-  done = true;
-  puller.join();
+  WaitedPlay w{id_, {(DWORD_PTR)window_, kWholeTrack1, kTrack1End}};
+  const uint32_t t0 = FakeTime();
+  PltThread caller = PLT_CreateThread(RunWaitedPlay, &w);
+  ASSERT_NE(caller, nullptr);
+  for (int ms = 0; ms < 10000 && !w.started; ++ms) PLT_Sleep(1);
+  ASSERT_TRUE(w.started);
+  while (!w.done && FakeTime() < t0 + 5000) Step(1);
+  ASSERT_EQ(PLT_WaitThread(caller, 10000), PLT_WAIT_OBJECT_0);
+  PLT_CloseThread(caller);
+  ASSERT_TRUE(w.done);
+  EXPECT_EQ(w.error, 0u);
+  EXPECT_FALSE(w.playing);
+  EXPECT_TRUE(w.reachedEnd);
+  EXPECT_FALSE(w.notifiedBefore);
+  EXPECT_GE(w.returnedAt, t0 + 1000) << "the whole second of track 1";
+  const uint32_t returnedAt = w.returnedAt;
+  while (Posts(MM_MCINOTIFY).empty() && FakeTime() < returnedAt + 1000) Step(1);
   const auto n = Posts(MM_MCINOTIFY);
   ASSERT_EQ(n.size(), 1u);
   EXPECT_EQ(n[0].wParam, (PltWParam)MCI_NOTIFY_SUCCESSFUL);
-  EXPECT_GE(n[0].at, returnedAt + 90);
-  EXPECT_LE(n[0].at, returnedAt + 120);
+  EXPECT_GE(n[0].at, returnedAt + 100);
+  EXPECT_LE(n[0].at, returnedAt + 110);
 }
 
 TEST_F(CdNotify, WaitingWithNothingPlayingIsAnError) {

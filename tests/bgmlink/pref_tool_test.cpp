@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -22,8 +20,7 @@
 #include "platform/plt_process.h"
 #include "platform/plt_registry.h"
 #include "tests/support/fil_tempdir.h"
-
-extern char** environ;
+#include "tests/support/test_child.h"
 
 namespace {
 
@@ -33,72 +30,14 @@ using namespace PreferenceLoader;
 std::string Tool() { return std::string(TEST_BINARY_DIR) + "/BridgeVol"; }
 
 // A child BridgeVol with its standard output on a pipe.
-struct Child {
-  pid_t pid = -1;
-  int out = -1;
-  std::string text;
-  bool Start(const std::vector<std::string>& args) {
-    int p[2];
-    if (pipe(p) != 0) return false;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, p[1], 1);
-    posix_spawn_file_actions_addclose(&fa, p[0]);
-    std::vector<std::string> all = {Tool()};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int r = posix_spawn(&pid, Tool().c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(p[1]);
-    out = p[0];
-    return r == 0;
-  }
-  // Reads until the output holds line (bounded, real time).
-  bool WaitLine(const std::string& line, int ms = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (text.find(line + "\n") == std::string::npos) {
-      const long left =
-          (long)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-      if (left <= 0) return false;
-      struct pollfd pf = {out, POLLIN, 0};
-      if (poll(&pf, 1, (int)left) <= 0) return false;
-      char buf[256];
-      ssize_t n = read(out, buf, sizeof buf);
-      if (n <= 0) return text.find(line + "\n") != std::string::npos;
-      text.append(buf, (size_t)n);
-    }
-    return true;
-  }
-  // Waits (bounded) for the child to end by itself: its exit status, or -1.
-  int WaitExit(int ms) {
-    for (int i = 0; i < ms; i += 10) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
-  }
-  ~Child() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (out >= 0) close(out);
-  }
+struct Child : TestChild {
+  bool Start(const std::vector<std::string>& args) { return TestChild::Start(Tool(), args); }
 };
 
 int RunTool(const std::vector<std::string>& args, std::string* output = nullptr) {
   Child c;
   if (!c.Start(args)) return -1;
-  std::string all;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(c.out, buf, sizeof buf)) > 0) all.append(buf, (size_t)n);
+  const std::string all = c.ReadAll();
   int status = 0;
   waitpid(c.pid, &status, 0);
   c.pid = -1;

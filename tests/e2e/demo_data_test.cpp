@@ -100,8 +100,9 @@ TEST(DemoData, FolderHoldsExactlyTheManifestsFiles) {
 // Runs the build into out; its last line of output ("demo: made N of M").
 std::string RunBuild(const std::string& out) {
   std::string log = out + ".log";
-  // At a lower priority: the whole build runs beside the other tests.
-  std::string cmd = "nice -n 10 bash '" + std::string(TEST_SOURCE_DIR) + "/demo/build.sh' '" + TEST_BINARY_DIR + "' '" + out +
+  // At the tests' own priority: at a lower one a loaded machine starves the
+  // whole build past the test's time limit.
+  std::string cmd = "bash '" + std::string(TEST_SOURCE_DIR) + "/demo/build.sh' '" + TEST_BINARY_DIR + "' '" + out +
                     "' > '" + log + "' 2>&1";
   int rc = std::system(cmd.c_str());
   std::string text = demo::ReadFile(log);

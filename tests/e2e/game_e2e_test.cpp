@@ -1,10 +1,13 @@
 // The real program on SDL's dummy drivers, in a temporary data folder: it
 // logs the processor lines, presents frames, refuses a second copy and
-// ends cleanly on SIGTERM.
+// ends cleanly on SIGTERM; its music library tells the companion volume
+// tool beside it that it started and ended, or starts the companion.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <climits>
 #include <csignal>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -15,6 +18,11 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "bgmlink/pref_loader.h"
+#include "platform/plt_instance.h"
+#include "platform/plt_process.h"
+#include "platform/plt_registry.h"
+#include "tests/support/test_child.h"
 
 namespace {
 
@@ -174,6 +182,150 @@ TEST(Game, RunsPresentsRefusesASecondCopyAndEndsOnSigterm) {
   EXPECT_LT(took, 5000);
   log = ReadFile(data + "/err/debug.txt");
   EXPECT_NE(log.find("end\nmain_term\n"), std::string::npos) << log;
+}
+
+// ---- the music library's companion beside the game ------------------------
+
+// The store, the companion's lock and its peer window live by these; the
+// test takes the game's folders for itself (and its children) and gives
+// its own back at the end.
+struct GameEnvironment {
+  std::vector<std::pair<std::string, std::string>> saved;
+  explicit GameEnvironment(const std::string& base) {
+    Set("XDG_RUNTIME_DIR", base + "/run");
+    Set("XDG_CONFIG_HOME", base + "/config");
+    Set("GAME_LOCK_DIR", "");
+  }
+  void Set(const char* name, const std::string& value) {
+    const char* old = getenv(name);
+    saved.emplace_back(name, old ? std::string("=") + old : "");
+    if (value.empty())
+      unsetenv(name);
+    else
+      setenv(name, value.c_str(), 1);
+  }
+  ~GameEnvironment() {
+    for (const auto& [name, old] : saved) {
+      if (old.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), old.c_str() + 1, 1);
+    }
+  }
+};
+
+std::string Companion() { return std::string(TEST_BINARY_DIR) + "/BridgeVol"; }
+
+std::string RealPath(const std::string& p) {
+  char buf[PATH_MAX];
+  return realpath(p.c_str(), buf) ? std::string(buf) : p;
+}
+
+// A program's key in the store, as the companion names it.
+std::string ProgramKey(const std::string& programPath) {
+  TestChild tool;
+  if (!tool.Start(Companion(), {"key", programPath})) return "";
+  std::string name = tool.ReadAll();
+  tool.WaitExit(10000);
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  return std::string(PreferenceLoader::kRootKey) + "\\" + name;
+}
+
+uint32_t StoreDword(const std::string& key, const char* name) {
+  uint32_t type = 0, size = 4, v = 0xDEADBEEF;
+  if (PLT_RegFileQuery(PLT_RegDefaultStorePath(), key.c_str(), name, &type, &v, &size) != PLT_REG_OK ||
+      type != PLT_REG_DWORD)
+    return 0xDEADBEEF;
+  return v;
+}
+
+bool StoreSetDword(const std::string& key, const char* name, uint32_t v) {
+  return PLT_RegFileSet(PLT_RegDefaultStorePath(), key.c_str(), name, PLT_REG_DWORD, &v, 4) == PLT_REG_OK;
+}
+
+// The companions running for this test: live processes of the companion's
+// program with this test's runtime folder.
+std::vector<pid_t> CompanionsRunning(const std::string& runDir) {
+  std::vector<pid_t> found;
+  const std::string exe = RealPath(Companion()), mark = "XDG_RUNTIME_DIR=" + runDir;
+  if (DIR* d = opendir("/proc")) {
+    while (dirent* e = readdir(d)) {
+      const pid_t pid = (pid_t)atoi(e->d_name);
+      if (pid <= 0) continue;
+      const std::string proc = "/proc/" + std::string(e->d_name);
+      char link[PATH_MAX];
+      const ssize_t n = readlink((proc + "/exe").c_str(), link, sizeof link - 1);
+      if (n <= 0 || std::string(link, (size_t)n) != exe) continue;  // not it, or ended (a zombie)
+      const std::string env = ReadFile(proc + "/environ");
+      const std::string nul(1, '\0');
+      if ((nul + env + nul).find(nul + mark + nul) != std::string::npos)
+        found.push_back(pid);
+    }
+    closedir(d);
+  }
+  return found;
+}
+
+// A data folder for the game and the folders it shares with the test.
+class GameCompanion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const std::string& d : {data, data + "/err", run, base.path + "/config"})
+      ASSERT_EQ(mkdir(d.c_str(), 0700), 0) << d;
+  }
+  Folder base;
+  const std::string data = base.path + "/data", run = base.path + "/run";
+  GameEnvironment env{base.path};
+};
+
+TEST_F(GameCompanion, ARunningCompanionHearsTheGameStartAndEnd) {
+  // A key of this test's process keeps the companion running after the game.
+  const std::string ownKey = ProgramKey("/e2e/the-test");
+  ASSERT_NE(ownKey, "");
+  ASSERT_TRUE(StoreSetDword(ownKey, "ProcessID", (uint32_t)getpid()));
+  TestChild companion;
+  ASSERT_TRUE(companion.Start(Companion(), {"--spawned"}));
+  ASSERT_TRUE(Eventually(10000, [] { return PLT_FindPeerWindow(PreferenceLoader::kCompanionClass) == 1; }))
+      << "the companion's peer window";
+
+  pid_t game = StartGame(data, base.path);
+  ASSERT_GT(game, 0);
+  Reaper reapGame{game};
+  EXPECT_TRUE(companion.WaitLine("0x8004 " + std::to_string(game), 30000)) << companion.text;
+  const std::string gameKey = ProgramKey(RealPath(std::string(TEST_BINARY_DIR) + "/game"));
+  EXPECT_EQ(StoreDword(gameKey, "ProcessID"), (uint32_t)game) << "the game filled the store";
+  EXPECT_EQ(StoreDword(gameKey, "Override"), 100u);
+  EXPECT_EQ(CompanionsRunning(run), std::vector<pid_t>{companion.pid}) << "the game started no other";
+
+  ASSERT_EQ(kill(game, SIGTERM), 0);
+  EXPECT_EQ(WaitFor(game, 60000), 0);
+  EXPECT_EQ(StoreDword(gameKey, "ProcessID"), 0u);
+  EXPECT_TRUE(companion.WaitLine("0x8002 0")) << companion.text;
+  EXPECT_LT(companion.text.find("0x8004 " + std::to_string(game) + "\n"), companion.text.find("0x8002 0\n"))
+      << companion.text;
+  // Once no program that uses the library runs, it ends by itself.
+  ASSERT_TRUE(StoreSetDword(ownKey, "ProcessID", 0));
+  EXPECT_EQ(companion.WaitExit(10000), 0);
+}
+
+TEST_F(GameCompanion, WithoutOneTheGameStartsTheCompanionBesideIt) {
+  ASSERT_TRUE(CompanionsRunning(run).empty());
+
+  pid_t game = StartGame(data, base.path);
+  ASSERT_GT(game, 0);
+  Reaper reapGame{game};
+  ASSERT_TRUE(Eventually(30000, [] { return PLT_FindPeerWindow(PreferenceLoader::kCompanionClass) == 1; }))
+      << "the companion the game started";
+  PltInstanceLock* lock = PLT_AcquireInstanceLock(PreferenceLoader::kCompanionMutex);
+  EXPECT_EQ(lock, nullptr) << "the companion holds its mutex";
+  PLT_ReleaseInstanceLock(lock);
+  const std::vector<pid_t> companions = CompanionsRunning(run);
+  EXPECT_EQ(companions.size(), 1u);
+
+  ASSERT_EQ(kill(game, SIGTERM), 0);
+  EXPECT_EQ(WaitFor(game, 60000), 0);
+  EXPECT_TRUE(Eventually(10000, [&] { return CompanionsRunning(run).empty(); })) << "it ends by itself";
+  EXPECT_EQ(PLT_FindPeerWindow(PreferenceLoader::kCompanionClass), 0);
 }
 
 }  // namespace
