@@ -1,8 +1,10 @@
 // Fuzz target: the script loader and the machine over arbitrary bytes taken
 // as a whole ".sdt" file. The bytes are written as "fuzz.sdt" in a private
 // script folder, loaded, and block 0 (or the first block with code) runs
-// for a few logic steps. The instruction budget per step is this harness's:
-// the machine itself has none, and a script may loop within a step.
+// for a few logic steps, each followed by the steps of the scene effects and
+// the credits the commands started (as the adventure step runs them). The
+// instruction budget per step is this harness's: the machine itself has
+// none, and a script may loop within a step.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "game/adv/avg_credits.h"
+#include "game/adv/avg_effect.h"
 #include "game/script/scr.h"
 #include "game/script/scr_cmd.h"
 #include "game/script/scr_step.h"
@@ -47,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fclose(f);
   SCR_StopSystemScript();
   SCR_ClearStartedFlags();
+  AVG_ResetEffects();
+  AVG_ResetCredits();
   if (!SCR_LoadScript("fuzz.sdt", &g_SystemScript)) return 0;
   int block = 0;
   while (block < SCR_BLOCKS && !g_SystemScript.blocks[block]) ++block;
@@ -57,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int budget = kBudget;
       while (budget-- > 0 && SCR_ExecInstruction()) {}
     }
+    AVG_UpdateRain();
+    AVG_UpdateFlare();
+    AVG_UpdateBgWave();
+    AVG_UpdateCredits();
     if (g_SystemScript.state == SCR_STATE_STOPPED) break;
   }
   SCR_StopSystemScript();

@@ -171,6 +171,23 @@ cg() { # kind number height [more]
     -font "$gothic" -pointsize 40 -fill '#f8f4ec' -annotate +24+$(( ch - 16 )) "$label" "$@"
 }
 
+# A credits roll: the staff in lines down a tall black picture.
+roll() {
+  set --
+  y=200
+  for t in '嵐の灯台' '脚本　灯台守' '絵　旅人' '音楽　波の音' '効果音　鐘と階段' '動画　夜の海' 'プログラム　この試作' 'おわり'; do
+    set -- "$@" -annotate "+40+$y" "$t"
+    y=$((y + 150))
+  done
+  convert -size "${w}x$h" xc:black -font "$mincho" -pointsize 28 -fill '#f0ece0' "$@" miff:-
+}
+
+# A staff picture: a heading in its top 28 rows, names below.
+staff() { # number
+  convert -size "${w}x$h" xc:black -font "$gothic" -pointsize 18 -fill '#a8c0e8' -annotate +8+21 "担当 $1" \
+    -font "$mincho" -pointsize 26 -fill '#ffffff' -annotate +20+76 "灯台の仲間 $1" miff:-
+}
+
 case $name in
   # ---- title ----------------------------------------------------------------
   t0000) sky 11 '#05070c' '#1a2438' | emit - ;;
@@ -298,7 +315,7 @@ case $name in
   # ---- extras screens ------------------------------------------------------
   # A thumbnail: the top 640 x 480 of its picture, made small (the story's
   # pictures drawn by their own recipes first).
-  v10000s|v10100s|v10400s|v10410s|v60000s)
+  v10000s|v10100s|v10400s|v10410s|v60000s|v12100s)
     full=$out.full
     sh "$0" "${name%s}" 640 480 "$full"
     emit -size 640x480 -depth 8 "rgba:$full" -resize "${w}x$h!"
@@ -385,7 +402,6 @@ case $name in
     emit "$@" ;;
   t3105) emit -size 68x36 xc:none -fill '#f0d060' -draw 'rectangle 0,0 67,11' -fill '#60d0f0' \
            -draw 'rectangle 0,12 67,23' -fill '#f080c0' -draw 'rectangle 0,24 67,35' ;;
-  [vh][0-9][0-9][0-9][0-9][0-9]) cg "$(echo "$name" | cut -c1)" "${name#?}" "$h" ;;
   # ---- characters: 1 the keeper, 2 the traveller ------------------------------
   c01000[0-2]) figure '#3a4a5a' '#e8c8a8' '#c0a060' "${name#c01000}" | emit - ;;
   c02000[0-2]) figure '#7a3a30' '#f0d0b8' '#e0e0e0' "${name#c02000}" | emit - ;;
@@ -397,5 +413,17 @@ case $name in
   e1020) emit8 -size 192x48 xc:none -stroke '#c0d0e0' -strokewidth 3 -fill none \
            -draw 'bezier 0,24 16,8 32,40 64,24' -draw 'bezier 64,24 80,8 96,40 128,24' \
            -draw 'bezier 128,24 144,8 160,40 192,24' ;;
+  # ---- effects -------------------------------------------------------------------
+  e0000) emit8 -size 64x64 xc:black -fill '#ffffff' -draw 'circle 32,32 32,6' -blur 0x6 ;;
+  e0001) emit8 -size 64x64 xc:black -fill none -stroke '#ffffff' -strokewidth 4 -draw 'circle 32,32 32,8' -blur 0x2 ;;
+  e0002) emit8 -size 32x32 xc:black -fill '#ffffff' -draw 'polygon 16,0 19,13 32,16 19,19 16,32 13,19 0,16 13,13' ;;
+  # ---- ending credits --------------------------------------------------------------
+  p9000|p9110|p9120|p9130) roll | emit8 - ;;
+  p92[01][0-9]) staff "${name#p92}" | emit8 - ;;
+  p930[1-9]) sky "93${name#p930}" '#102040' '#c0a080' | emit - -font "$mincho" -pointsize 40 -fill '#fff8e0'                -annotate +140+260 "${name#p930}" ;;
+  f0000) mask radial-gradient:'#ffffff-#000000' | emit8 - ;;
+  v12100) sea 121 '#f0b070' '#fff4d8' '#6080a8' '#fff0c8' | emit - -fill '#fff8e0' -draw 'circle 480,150 480,110' ;;
+  # The gallery's other pictures (after every picture of a recipe of its own).
+  [vh][0-9][0-9][0-9][0-9][0-9]) cg "$(echo "$name" | cut -c1)" "${name#?}" "$h" ;;
   *) echo "draw.sh: no recipe for $name" >&2; exit 1 ;;
 esac

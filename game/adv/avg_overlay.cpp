@@ -71,7 +71,10 @@ void AVG_SetSpriteSrc(int sprite, int x, int y, int sx, int sy, int w, int h) {
 }
 
 void AVG_SetSpriteRect(int sprite, int x, int y, int w, int h) {
-  DSP_SetSpriteZoomFull(sprite, x, avg_StageY(y), w, h);
+  // A picture is scaled into the rectangle; a primitive takes it as its own
+  // (a zoom would overwrite its shape).
+  if (g_Sprites[sprite].kind == DSP_KIND_BMP) DSP_SetSpriteZoomFull(sprite, x, avg_StageY(y), w, h);
+  else DSP_SetSpritePosSize(sprite, x, avg_StageY(y), w, h);
   avg_ClipToStage(sprite);
 }
 

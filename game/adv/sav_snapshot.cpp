@@ -195,8 +195,7 @@ void AVG_LoadSceneState(SceneSnapshot s, int format) {
       }
     }
   }
-  if (s.particlesOn) AVG_StartRain(s.particleMode, s.particleWind, s.particleSpeed, s.particleCount);
-  if (s.waveOn) AVG_StartBgWave(s.waveAmplitude, 0);
+  AVG_RestoreEffectState(&s);  // the falling lines and the wave through their starts
   for (int c = 0; c < 2; ++c) {
     if (s.bgmNumber[c] == -1 || s.bgmState[c] == 0 || s.bgmState[c] == 3) continue;
     AVG_PlayBgm(s.bgmNumber[c], 30, s.bgmLoop[c], s.bgmVolume[c], 1);

@@ -11,12 +11,12 @@
 #include <sstream>
 #include <string>
 #include "game/adv/avg.h"
-#include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
 #include "game/shell/inp.h"
 #include "game/shell/sys_pacer.h"
 #include "platform/fake/fake_control.h"
+#include "platform/fake/fake_sound.h"
 #include "tests/adv/save_support.h"
 #include "tests/support/adv_harness.h"
 #include "tests/support/scr_fixture.h"
@@ -152,10 +152,13 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
   EXPECT_EQ(h.subState(AVG_SUB_GAME), 1);
   EXPECT_STREQ(g_ScriptName, "memo9999.sdt");
   // A reader clicking in the middle of the picture and pressing 1 at every
-  // step plays the demo through to its return to the title.
+  // step plays the demo through its ending's credits (124 seconds, which a
+  // first viewing cannot skip) to its return to the title.
   h.cursor(320, 200);
   AdvHarness* reader = &h;
   int turn = 0;
+  FakeRecordFrames(false);  // thousands of frames: counted, not kept
+  FakeSoundFollowClock(true);  // the title movie runs while its music plays
   EXPECT_GE(h.runUntil(
                 [reader, &turn] {
                   if (g_MainMode == 1) return true;
@@ -165,8 +168,10 @@ TEST(AdvHarness, PlaysAGivenDataFolderAndTakesItsWrites) {
                   }
                   return false;
                 },
-                6000, "the demo returns to the title"),
+                20000, "the demo returns to the title"),
             1);
+  FakeRecordFrames(true);
+  FakeSoundFollowClock(false);
   EXPECT_EQ(h.traceOf({"AVG_RequestTitle"}).size(), 1u);
   EXPECT_EQ(g_SystemScript.codeArea, nullptr);
   EXPECT_EQ(h.sysFile().size(), 643540u) << "written into the harness's folder";

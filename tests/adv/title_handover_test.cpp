@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/adv/avg_sound.h"
-#include "game/adv/avg_standin.h"
 #include "game/adv/avg_movie.h"
 #include "game/adv/mnu.h"
 #include "game/adv/mnu_extras.h"

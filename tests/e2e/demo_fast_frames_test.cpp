@@ -20,6 +20,7 @@
 #include "game/shell/inp.h"
 #include "game/shell/sys_main.h"
 #include "platform/fake/fake_control.h"
+#include "platform/fake/fake_sound.h"
 #include "platform/plt_present.h"
 #include "tests/e2e/demo_manifest.h"
 #include "tests/e2e/frame_hashes.h"
@@ -40,6 +41,7 @@ int RunStory(bool scalar) {
     FakeSetCpuId(0x00000633, 0, 0, 1u << 23);  // family 6 with MMX
     SYS_DetectCpu();                             // the entry's probe, before SYS_Init
     FakeRecordFrames(false);
+    FakeSoundFollowClock(true);  // the title movie runs while its music plays
     e2e::HashFrames();
     if (mkdir(h.path("err").c_str(), 0755) != 0) return 4;
     h.linkData(demo::DataDir());
@@ -47,7 +49,8 @@ int RunStory(bool scalar) {
     if (DRW_FastPaths() == scalar) return 5;
     int turn = 0;
     h.cursor(320, 200);
-    for (int step = 0; step < 20000 && !reached; ++step) {
+    // The ending's credits alone take 124 seconds (7440 steps).
+    for (int step = 0; step < 40000 && !reached; ++step) {
       if (g_AvgSubState[AVG_SUB_TITLE] != 0) reached = true;
       else if (++turn % 2 == 0) {
         h.click(0);

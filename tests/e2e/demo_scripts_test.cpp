@@ -204,6 +204,25 @@ void WalkScript(const std::vector<demo::Entry>& m, const std::string& path, cons
       }
     } else if (c == "GoTitle") {
       ++w->titles;
+    } else if (c == "Ending") {
+      ++w->titles;  // the credits' teardown returns to the title
+      const int kind = arg(0);
+      if (kind == 3) {
+        need("grp.pak:p9100.ani", l);
+        for (int i = 0; i <= 18; ++i) need(Format("grp.pak:p92%02d.bmp", i), l);
+        for (const char* f : {"grp.pak:f0000.bmp", "grp.pak:p9110.bmp", "grp.pak:v12100.bmp"}) need(f, l);
+      } else if (kind == 10 || kind == 11) {
+        need(kind == 10 ? "grp.pak:p9120.bmp" : "grp.pak:p9130.bmp", l);
+      } else {
+        need("grp.pak:p9000.bmp", l);
+        for (int i = 1; i <= 9; ++i) need(Format("grp.pak:p93%02d.bmp", i), l);
+      }
+    } else if (c == "Flare" || c == "FlareLegacy") {
+      for (const char* f : {"grp.pak:e0000.bmp", "grp.pak:e0001.bmp", "grp.pak:e0002.bmp"}) need(f, l);
+    } else if (c == "Burst") {
+      for (int a = 0; a < 9; ++a) need(Format("grp.pak:e10%d%d.ani", a / 3, a % 3), l);
+    } else if (c == "PictureLoad") {
+      need("grp.pak:" + Unquote(s.args[2]), l);
     }
   }
 }

@@ -26,6 +26,8 @@
 #include "game/script/scr_cmd.h"
 #include "game/shell/cfg.h"
 #include "game/shell/inp.h"
+#include "platform/fake/fake_control.h"
+#include "platform/fake/fake_sound.h"
 #include "tests/e2e/demo_manifest.h"
 #include "tests/support/adv_harness.h"
 
@@ -168,9 +170,13 @@ TEST(SaveLoadE2e, SaveAtALabelledChoiceThenLoadItInASecondRun) {
 bool HaveDemoData() { return demo::IsDir(demo::DataDir() + "/sdt") && demo::IsDir(demo::DataDir() + "/fnt"); }
 
 // Clicks through the demo's messages until its first choice is up.
+// The title movie plays to the end of its music: the sound follows the
+// fake clock, and its frames are counted, not kept.
 void RunToTheDemoChoice(AdvHarness& h) {
   int turn = 0;
   h.cursor(320, 460);
+  FakeRecordFrames(false);
+  FakeSoundFollowClock(true);
   h.runUntil(
       [&] {
         if (AtTheChoice()) return true;
@@ -178,6 +184,8 @@ void RunToTheDemoChoice(AdvHarness& h) {
         return false;
       },
       20000, "the demo's first choice");
+  FakeSoundFollowClock(false);
+  FakeRecordFrames(true);
 }
 
 TEST(SaveLoadE2e, TheDemosFirstChoiceSavedAndLoaded) {

@@ -3,8 +3,9 @@
 // each command without the continue flag takes exactly one step (the ones
 // that wait for the reader, one step once the reader has acted).
 #include <gtest/gtest.h>
-#include "game/adv/avg_scene.h"
 #include <map>
+#include "game/adv/avg_effect.h"
+#include "game/adv/avg_scene.h"
 #include "game/script/scr.h"
 #include "game/script/scr_asm.h"
 #include "game/script/scr_cmd.h"
@@ -93,7 +94,9 @@ TEST_F(AllCommands, TableCoversEveryOpcode) {
 }
 
 bool ExpectedBox(const std::string& box) {
-  return box.rfind("ファイルが開けません", 0) == 0 || box == "キャラクターのレイヤは、-2～2の間に収めてください[4]";
+  // The movie commands open movies this folder does not hold either.
+  return box.rfind("ファイルが開けません", 0) == 0 || box == "キャラクターのレイヤは、-2～2の間に収めてください[4]" ||
+         box == "ファイルのオープン中にディスク エラーが発生しました。";
 }
 
 TEST_F(AllCommands, DecodedLengthOfEveryCommand) {
@@ -136,13 +139,15 @@ TEST_F(AllCommands, LengthAndProgramCounter) {
     g_SystemScript.pc = at;
     int cont = SCR_ExecEventCommand(op);
     // A waiting command polls until what it started is over: the scene
-    // parts, and the reader for the commands that wait for one.
+    // parts and effects, and the reader for the commands that wait for one.
     for (int k = 0; k < 400 && g_SystemScript.pc == at; ++k) {
       if (WaitsForTheReader(op)) ReaderStep();
       AVG_UpdateScene();
       AVG_UpdateChars();
       AVG_UpdateSound();
       AVG_UpdateTint();
+      AVG_UpdateRain();
+      AVG_UpdateBgWave();
       g_SystemScript.pc = at;
       SCR_DecodeArgs(op);
       cont = SCR_ExecEventCommand(op);
@@ -182,6 +187,8 @@ TEST_F(AllCommands, EachWaitingCommandTakesOneStep) {
       AVG_UpdateChars();
       AVG_UpdateSound();
       AVG_UpdateTint();
+      AVG_UpdateRain();
+      AVG_UpdateBgWave();
       ScrTest_Step();
     }
     ASSERT_EQ(g_SystemScript.pc, next) << "after " << ops[i];

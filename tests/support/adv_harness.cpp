@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
 #include "game/shell/cfg.h"
