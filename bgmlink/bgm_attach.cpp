@@ -86,6 +86,8 @@ void BGM_Unload() {
   static bool done = false;
   if (done) return;
   done = true;
+  // A present after the unload must not jump into the library's code.
+  Track24Subtitles::Uninstall();
   // From here on no forwarder may jump into the system library.
   BGM_ClearSlots();
   if (hLibModule) dlclose(hLibModule);

@@ -4,6 +4,8 @@
 namespace Track24Subtitles {
 // Hooks the game's picture output for the subtitles of track 24.
 void Install(void* instance);
+// Puts the previous blit entry back while the entry is still the hook.
+void Uninstall();
 }  // namespace Track24Subtitles
 
 namespace PreferenceLoader {

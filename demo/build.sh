@@ -80,6 +80,7 @@ key_of() { # path kind format
     sdt) echo "$h_sdtasm $(hash_of "$here/sdt/${name%.sdt}.txt")" ;;
     fd) hash_of "$build/fnt/$name" ;;
     html) hash_of "$here/help/$name" ;;
+    tsv) hash_of "$here/snd/$name" ;;
     folder) ;;
   esac
 }
@@ -108,6 +109,7 @@ make_file() { # path kind format dest
     sdt) "$build/sdtasm" "$here/sdt/${name%.sdt}.txt" "$part" ;;
     fd) cp "$build/fnt/$name" "$part" ;;
     html) cp "$here/help/$name" "$part" ;;
+    tsv) cp "$here/snd/$name" "$part" ;;
     folder) mkdir -p "$dest"; return 0 ;;
     *) echo "demo: $path: unknown kind $kind" >&2; return 1 ;;
   esac

@@ -6,7 +6,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libflac-dev libvorbis-dev libmpg123-dev libsamplerate0-dev
-  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-wqy-microhei
   libhwy-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev zlib1g-dev
   ffmpeg imagemagick xvfb x11-utils
   sox flac vorbis-tools lame mpg123

@@ -17,3 +17,7 @@ struct PltBitmapRec {
 // The whole bitmap as packed top-down B, G, R rows in `out`; info
 // describes that copy (24 bits). 0 for a null bitmap.
 int plt_BitmapToBgr(PltBitmap bitmap, std::vector<uint8_t>* out, PltBitmapInfo* info);
+// Row y (counted from the top) of a bitmap's pixels.
+const uint8_t* plt_BitmapRow(PltBitmap bitmap, int y);
+// Pixels x0 .. x0 + count - 1 of row y as packed B, G, R bytes.
+void plt_RowToBgr(PltBitmap bitmap, int y, int x0, int count, uint8_t* out);

@@ -59,40 +59,47 @@ static uint8_t plt_MaskChannel(uint32_t word, uint32_t mask) {
   return (uint8_t)(((word & mask) >> shift) * 255u / max);
 }
 
-int plt_BitmapToBgr(PltBitmap bitmap, std::vector<uint8_t>* out, PltBitmapInfo* info) {
-  if (!bitmap || !out || !info) return 0;
+const uint8_t* plt_BitmapRow(PltBitmap bitmap, int y) {
   const PltBitmapInfo& bi = bitmap->info;
-  out->assign((size_t)bi.width * (size_t)bi.height * 3, 0);
+  return bi.bits + (size_t)(bitmap->bottomUp ? bi.height - 1 - y : y) * (size_t)bi.pitch;
+}
+
+void plt_RowToBgr(PltBitmap bitmap, int y, int x0, int count, uint8_t* d) {
+  const PltBitmapInfo& bi = bitmap->info;
   uint32_t masks[3] = {bitmap->masks[0], bitmap->masks[1], bitmap->masks[2]};
   if (!masks[0] && !masks[1] && !masks[2]) {
     masks[0] = 0x7C00;
     masks[1] = 0x03E0;
     masks[2] = 0x001F;
   }
-  for (int y = 0; y < bi.height; ++y) {
-    const uint8_t* s = bi.bits + (size_t)(bitmap->bottomUp ? bi.height - 1 - y : y) * bi.pitch;
-    uint8_t* d = out->data() + (size_t)y * bi.width * 3;
-    for (int x = 0; x < bi.width; ++x, d += 3) {
-      switch (bi.bitsPerPixel) {
-        case 8: {
-          uint32_t c = bitmap->colors[s[x]];
-          d[0] = (uint8_t)c;
-          d[1] = (uint8_t)(c >> 8);
-          d[2] = (uint8_t)(c >> 16);
-          break;
-        }
-        case 16: {
-          uint32_t w = (uint32_t)s[x * 2] | ((uint32_t)s[x * 2 + 1] << 8);
-          d[0] = plt_MaskChannel(w, masks[2]);
-          d[1] = plt_MaskChannel(w, masks[1]);
-          d[2] = plt_MaskChannel(w, masks[0]);
-          break;
-        }
-        case 24: memcpy(d, s + x * 3, 3); break;
-        default: memcpy(d, s + x * 4, 3); break;
+  const uint8_t* s = plt_BitmapRow(bitmap, y);
+  for (int x = x0; x < x0 + count; ++x, d += 3) {
+    switch (bi.bitsPerPixel) {
+      case 8: {
+        uint32_t c = bitmap->colors[s[x]];
+        d[0] = (uint8_t)c;
+        d[1] = (uint8_t)(c >> 8);
+        d[2] = (uint8_t)(c >> 16);
+        break;
       }
+      case 16: {
+        uint32_t w = (uint32_t)s[x * 2] | ((uint32_t)s[x * 2 + 1] << 8);
+        d[0] = plt_MaskChannel(w, masks[2]);
+        d[1] = plt_MaskChannel(w, masks[1]);
+        d[2] = plt_MaskChannel(w, masks[0]);
+        break;
+      }
+      case 24: memcpy(d, s + x * 3, 3); break;
+      default: memcpy(d, s + x * 4, 3); break;
     }
   }
+}
+
+int plt_BitmapToBgr(PltBitmap bitmap, std::vector<uint8_t>* out, PltBitmapInfo* info) {
+  if (!bitmap || !out || !info) return 0;
+  const PltBitmapInfo& bi = bitmap->info;
+  out->assign((size_t)bi.width * (size_t)bi.height * 3, 0);
+  for (int y = 0; y < bi.height; ++y) plt_RowToBgr(bitmap, y, 0, bi.width, out->data() + (size_t)y * bi.width * 3);
   *info = PltBitmapInfo{out->data(), bi.width, bi.height, 24, bi.width * 3};
   return 1;
 }

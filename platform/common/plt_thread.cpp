@@ -1,6 +1,7 @@
 // Threads and events. Every event shares one lock and one condition
 // variable: the sound code has a handful of events, and one lock makes a
 // wait on several of them a plain predicate wait.
+#include <pthread.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -57,8 +58,32 @@ std::atomic<bool (*)()> s_Scripted{nullptr};
 std::atomic<uint32_t (*)()> s_Ticks{nullptr};
 std::atomic<uint32_t> s_NextThreadId{1};
 
-thread_local std::shared_ptr<ThreadState> t_State;
+// The calling thread's state. Not a thread_local with a destructor: the
+// first use of one registers that destructor under the loader's lock, so a
+// thread started just before a library's exit routine runs inside dlclose
+// (which holds that lock and waits for the thread) would never get past
+// its first line. A thread key frees the slot when the thread ends.
+thread_local std::shared_ptr<ThreadState>* t_State = nullptr;
 thread_local uint32_t t_ThreadId = 0;
+pthread_key_t s_StateKey;
+pthread_once_t s_StateKeyOnce = PTHREAD_ONCE_INIT;
+
+void plt_FreeStateSlot(void* slot) { delete static_cast<std::shared_ptr<ThreadState>*>(slot); }
+void plt_MakeStateKey() { pthread_key_create(&s_StateKey, plt_FreeStateSlot); }
+
+// The slot of the calling thread's state, made at its first use.
+std::shared_ptr<ThreadState>& plt_StateSlot() {
+  if (!t_State) {
+    pthread_once(&s_StateKeyOnce, plt_MakeStateKey);
+    t_State = new std::shared_ptr<ThreadState>;
+    pthread_setspecific(s_StateKey, t_State);
+  }
+  return *t_State;
+}
+
+// The calling thread's state, or null when it has none yet.
+const std::shared_ptr<ThreadState>& s_NoState = *new std::shared_ptr<ThreadState>;
+const std::shared_ptr<ThreadState>& plt_Mine() { return t_State ? *t_State : s_NoState; }
 
 bool plt_ScriptedClock() {
   bool (*scripted)() = s_Scripted.load();
@@ -71,8 +96,9 @@ uint32_t plt_Ticks() {
 int32_t plt_TickDiff(uint32_t a, uint32_t b) { return (int32_t)(a - b); }
 
 ThreadState& plt_Self() {
-  if (!t_State) t_State = std::make_shared<ThreadState>();
-  return *t_State;
+  std::shared_ptr<ThreadState>& slot = plt_StateSlot();
+  if (!slot) slot = std::make_shared<ThreadState>();
+  return *slot;
 }
 
 uint64_t plt_Id(const void* handle) { return (uint64_t)(uintptr_t)handle; }
@@ -108,7 +134,7 @@ PltThread PLT_CreateThread(PltThreadProc proc, void* arg) {
   try {
     // The thread keeps its record alive: a closed handle's thread runs on.
     rec->thread = std::thread([rec, proc, arg] {
-      t_State = rec->state;
+      plt_StateSlot() = rec->state;
       uint32_t code = proc(arg);
       std::lock_guard<std::mutex> g(s_Lock);
       rec->exitCode = code;
@@ -128,7 +154,7 @@ PltThread PLT_CreateThread(PltThreadProc proc, void* arg) {
 uint32_t PLT_WaitThread(PltThread thread, uint32_t timeoutMs) {
   std::unique_lock<std::mutex> g(s_Lock);
   std::shared_ptr<ThreadRec> rec = plt_FindThread(plt_Id(thread));
-  if (!rec || rec->state == t_State) return PLT_WAIT_FAILED;
+  if (!rec || rec->state == plt_Mine()) return PLT_WAIT_FAILED;
   auto done = [&] { return rec->state->ended; };
   if (timeoutMs == PLT_INFINITE)
     s_Cond.wait(g, done);
@@ -161,7 +187,7 @@ int PLT_CloseThread(PltThread thread) {
     s_Threads.erase(plt_Id(thread));
     if (!rec->joined && rec->thread.joinable()) {
       rec->joined = true;
-      join = rec->state->ended && rec->state != t_State;
+      join = rec->state->ended && rec->state != plt_Mine();
     }
   }
   if (join)
@@ -171,7 +197,7 @@ int PLT_CloseThread(PltThread thread) {
   return 1;
 }
 
-int PLT_OnPlatformThread() { return t_State && t_State->platform ? 1 : 0; }
+int PLT_OnPlatformThread() { return plt_Mine() && plt_Mine()->platform ? 1 : 0; }
 
 void PLT_Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -252,7 +278,7 @@ uint32_t plt_Wait(uint32_t count, const PltEvent* events, uint32_t timeoutMs, bo
     EventRec& ev = *recs[hit];
     if (!ev.manual) ev.signalled = false;
     ev.takes++;
-    ev.taker = t_State;
+    ev.taker = plt_Mine();
     ev.takerEntries = self.waitEntries;
   }
   self.waiting = false;
@@ -292,7 +318,7 @@ void PLT_MarkClockWorker() {
   ThreadState& self = plt_Self();
   if (self.clockWorker) return;
   self.clockWorker = true;
-  s_ClockWorkers.push_back(t_State);
+  s_ClockWorkers.push_back(plt_Mine());
 }
 
 void plt_SetScriptedClock(bool (*scripted)(), uint32_t (*ticks)()) {
@@ -318,7 +344,7 @@ void plt_SettleClockWorkers(std::unique_lock<std::mutex>& g, uint32_t boundMs) {
   std::vector<Watch> watch;
   const uint32_t now = plt_Ticks();
   for (const std::shared_ptr<ThreadState>& t : s_ClockWorkers) {
-    if (t == t_State) continue;
+    if (t == plt_Mine()) continue;
     bool fellDue = t->waiting && t->clockWait && plt_TickDiff(now, t->clockDeadline) >= 0;
     if (t->waiting && !fellDue)
       for (uint64_t id : t->waitIds) {
@@ -371,7 +397,7 @@ void plt_SettleEvent(PltEvent event, uint64_t takesBefore, uint32_t boundMs) {
     } else {
       bool someone = false;
       for (const std::shared_ptr<ThreadState>& t : s_Live) {
-        if (t == t_State) continue;
+        if (t == plt_Mine()) continue;
         if (!t->waiting || std::find(t->waitIds.begin(), t->waitIds.end(), id) != t->waitIds.end()) {
           someone = true;
           break;

@@ -129,6 +129,9 @@ void FakeFailWindowCreation(bool on);
 // ---- system libraries ----------------------------------------------------------
 // The folder PLT_GetWow64Folder answers with (empty: none, the default).
 void FakeSetWow64Folder(const std::string& hostFolder);
+// The folder PLT_GetLibraryFolder answers with for any address (empty: the
+// loaded file's own folder, the default).
+void FakeSetLibraryFolder(const std::string& hostFolder);
 
 // ---- the stand-in multimedia library (winmm.so) -------------------------------
 // Published names of its calls, in order (recorded from the start).

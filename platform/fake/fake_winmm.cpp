@@ -1,6 +1,7 @@
 // The fake's view of the stand-in multimedia library: the record of its
 // calls and the mixer faults; the WoW64 folder.
 #include <string>
+#include "platform/common/plt_library_host.h"
 #include "platform/common/plt_winmm_host.h"
 #include "platform/fake/fake_control.h"
 #include "platform/plt_library.h"
@@ -23,6 +24,7 @@ bool PLT_GetWow64Folder(std::string* hostFolder) {
 }
 
 void FakeSetWow64Folder(const std::string& hostFolder) { Wow64() = hostFolder; }
+void FakeSetLibraryFolder(const std::string& hostFolder) { plt_SetLibraryFolderOverride(hostFolder); }
 
 // The fake records every call from the start.
 extern "C" bool PLT_WinmmRecordsCalls(void) { return true; }

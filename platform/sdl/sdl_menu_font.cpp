@@ -2,11 +2,11 @@
 // from a Japanese Gothic font that fontconfig finds (IPA Gothic first);
 // without one, whatever font fontconfig offers; without any, no text.
 #include <string>
+#include "platform/plt_font.h"
 #include "platform/plt_text.h"
 #include "platform/sdl/sdl_menu.h"
 
 #if PLT_HAVE_FREETYPE
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -16,39 +16,17 @@ FT_Library s_Library = nullptr;
 FT_Face s_Face = nullptr;
 bool s_Tried = false;
 
-// The file of the best font for a pattern, or empty.
-std::string sdl_MatchFont(const char* pattern) {
-  std::string file;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  if (!pat) return file;
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  if (match) {
-    FcChar8* path = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-      file = reinterpret_cast<const char*>(path);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
-  return file;
-}
-
 FT_Face sdl_Face() {
   if (s_Tried) return s_Face;
   s_Tried = true;
   if (FT_Init_FreeType(&s_Library) != 0) return nullptr;
-  if (!FcInit()) return nullptr;
   const char* patterns[] = {"IPAGothic:lang=ja", "sans-serif:lang=ja", "sans-serif"};
   for (const char* p : patterns) {
-    std::string file = sdl_MatchFont(p);
-    if (file.empty()) continue;
-    if (FT_New_Face(s_Library, file.c_str(), 0, &s_Face) == 0) break;
+    PltFontMatch m;
+    if (!PLT_MatchFont(p, &m)) continue;
+    if (FT_New_Face(s_Library, m.file.c_str(), m.index, &s_Face) == 0) break;
     s_Face = nullptr;
   }
-  // Only the file was needed of fontconfig.
-  FcFini();
   if (s_Face) FT_Set_Pixel_Sizes(s_Face, 0, kPixelSize);
   return s_Face;
 }

@@ -49,6 +49,7 @@ std::set<std::string> Expected(const std::vector<demo::Entry>& m) {
   std::set<std::string> out;
   for (const demo::Entry& e : m) {
     std::string p = e.archive.empty() ? e.path : e.archive;
+    if (p.rfind("../", 0) == 0) continue;  // beside the data folder
     if (e.kind == "folder") p += "/";
     out.insert(p);
     for (size_t at = p.find('/'); at != std::string::npos && at + 1 < p.size(); at = p.find('/', at + 1))
@@ -121,7 +122,10 @@ TEST(DemoData, BuildIntoAFreshFolderGivesTheSameBytesThenMakesOnlyWhatIsMissingO
   if (!HaveDemoData()) GTEST_SKIP() << "no demo data (build the `demo` target) or it lacks " << demo::WhatTheBuildLacks();
   char tmpl[] = "/tmp/demo-build-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string base = tmpl, out = base + "/data";
+  // As in the build folder: the data in demo/data, and the file that lies
+  // beside the music library ("../../" of the data) in the top folder.
+  const std::string top = tmpl, base = top + "/demo", out = base + "/data";
+  ASSERT_EQ(mkdir(base.c_str(), 0755), 0);
   std::vector<demo::Entry> m = demo::Manifest();
   std::set<std::string> files;  // what the manifest puts there, archives whole
   for (const demo::Entry& e : m)
@@ -171,7 +175,7 @@ TEST(DemoData, BuildIntoAFreshFolderGivesTheSameBytesThenMakesOnlyWhatIsMissingO
   EXPECT_EQ(MTime(out + "/grp.pak"), times["grp.pak"]);
 
   for (const auto& [p, text] : own) EXPECT_EQ(demo::ReadFile(out + "/" + p), text) << p;
-  std::string rm = "rm -rf '" + base + "'";
+  std::string rm = "rm -rf '" + top + "'";
   EXPECT_EQ(std::system(rm.c_str()), 0);
 }
 

@@ -515,7 +515,7 @@ TEST_F(DemoGame, EveryManifestFileReadByTheGameLoaders) {
         for (char& c : pak)
           if (c == '/') c = '\\';
         EXPECT_GT(FIL_FindInPak(pak.c_str(), e.member.c_str()), 0);
-      } else if (e.kind != "folder") {
+      } else if (e.kind != "folder" && e.kind != "tsv") {
         EXPECT_TRUE(Exists(e.path));
       }
       if (e.kind == "bmp") {
@@ -562,6 +562,11 @@ TEST_F(DemoGame, EveryManifestFileReadByTheGameLoaders) {
         EXPECT_NE(demo::ReadFile(e.path).find("<html"), std::string::npos);
       } else if (e.kind == "folder") {
         EXPECT_TRUE(demo::IsDir(e.path));
+      } else if (e.kind == "tsv") {
+        // Beside the music library of the build, which reads it (not in the
+        // data folder): a cue line at least.
+        EXPECT_EQ(e.path, "../../track24_subs.tsv");
+        EXPECT_NE(demo::ReadFile(std::string(TEST_BINARY_DIR) + "/track24_subs.tsv").find("\t"), std::string::npos);
       } else {
         ADD_FAILURE() << "unknown kind " << e.kind;
       }
@@ -571,7 +576,7 @@ TEST_F(DemoGame, EveryManifestFileReadByTheGameLoaders) {
   EXPECT_EQ(Run(), 0);
   for (const FakeBox& b : FakeBoxes()) ADD_FAILURE() << "box " << b.caption << ": " << b.text;
   // Every kind of file is there.
-  for (const char* kind : {"bmp", "amp", "act", "ani", "wav", "ueb", "track", "avi", "apc", "sdt", "fd", "html", "folder"})
+  for (const char* kind : {"bmp", "amp", "act", "ani", "wav", "ueb", "track", "avi", "apc", "sdt", "fd", "html", "folder", "tsv"})
     EXPECT_GT(checked[kind], 0) << kind;
 }
 

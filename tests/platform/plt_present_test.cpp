@@ -64,6 +64,9 @@ int HookBlit(PltWindow w, int x, int y, int cw, int ch, PltBitmap src, int sx, i
 TEST(Present, BlitEntryCanBeReplacedAndChained) {
   PltWindow w = MakeWindow();
   PltBitmap b = PLT_CreateBitmap(640, 480, 24);
+  // The music library, when the program loads it, puts its subtitle hook
+  // in the entry; this test starts from the back end's own blit.
+  PLT_SetBlitEntry(nullptr);
   g_Previous = PLT_SetBlitEntry(HookBlit);
   EXPECT_EQ(g_Previous, &PLT_DefaultBlit);
   EXPECT_EQ(PLT_Blit(w, 0, 0, 640, 480, b, 0, 0), 1);
