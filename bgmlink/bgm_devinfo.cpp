@@ -20,7 +20,7 @@ struct Table {
   std::atomic<bool> inited{false};
   DeviceContext rec[kTableSize];
   uint32_t lastID = DeviceInfo::kFallbackDeviceID;
-  DeviceDescription info;
+  DeviceDescription info{};  // zero: not filled yet
 };
 
 Table& T() {

@@ -21,6 +21,8 @@ case $name in
                       for (i = 0; i < 256; i++) c(i * 0.82 + 22)' ;;
   b01200.amp)  bytes 'for (i = 0; i < 256; i++) c(i * 0.8 + 10); for (i = 0; i < 256; i++) c(i * 0.66 + 6);
                       for (i = 0; i < 256; i++) c(i * 0.55 + 10)' ;;
+  tb011.amp)   bytes 'for (i = 0; i < 256; i++) c(i * 1.02 + 20); for (i = 0; i < 256; i++) c(i * 0.84 + 8);
+                      for (i = 0; i < 256; i++) c(i * 0.6 + 4)' ;;
   sepia.amp)   bytes 'for (i = 0; i < 256; i++) c(16 + i * 0.9);
                       for (i = 0; i < 256; i++) c(i * 1.06 + 18); for (i = 0; i < 256; i++) c(i * 0.94 + 6);
                       for (i = 0; i < 256; i++) c(i * 0.72); for (i = 0; i < 256; i++) c(i)' ;;

@@ -403,6 +403,22 @@ case $name in
   t3105) emit -size 68x36 xc:none -fill '#f0d060' -draw 'rectangle 0,0 67,11' -fill '#60d0f0' \
            -draw 'rectangle 0,12 67,23' -fill '#f080c0' -draw 'rectangle 0,24 67,35' ;;
   # ---- characters: 1 the keeper, 2 the traveller ------------------------------
+  # The chip theatre's shore at evening: the far sky and sea, two frames of
+  # waves, the lighthouse on black (its colour key), two walkers of two
+  # frames each.
+  tb01100) sky 110 '#c86840' '#f0b878' | emit - -fill '#5a6a90' -draw 'rectangle 0,240 640,352' ;;
+  tb1wave) emit -size 320x240 xc:'#4a5a80' -fill '#8898c0' -draw 'ellipse 80,40 70,10 0,180' \
+             -draw 'ellipse 240,80 70,10 0,180' -fill '#a8b8d8' -draw 'ellipse 160,160 70,12 0,180' \
+             -draw 'ellipse 40,200 40,8 0,180' -draw 'ellipse 280,200 40,8 0,180' ;;
+  tb01102) emit -size 160x280 xc:black -fill '#e8e0d0' -draw 'polygon 50,280 66,40 94,40 110,280' \
+             -fill '#b03028' -draw 'rectangle 62,90 98,110' -draw 'rectangle 58,170 102,190' \
+             -fill '#fff0a0' -draw 'rectangle 66,16 94,40' ;;
+  tc0[12]walk)
+    coat='#3a4a5a'; [ "$name" = tc02walk ] && coat='#7a4a30'
+    emit -size 96x96 xc:none -fill '#e8c8a8' -draw 'circle 24,16 24,6' -draw 'circle 72,16 72,6' \
+      -fill "$coat" -draw 'rectangle 14,26 34,66' -draw 'rectangle 62,26 82,66' \
+      -fill '#202020' -draw 'polygon 16,66 22,66 12,94 6,94' -draw 'polygon 26,66 32,66 38,94 32,94' \
+      -draw 'rectangle 64,66 70,94' -draw 'rectangle 74,66 80,94' ;;
   c01000[0-2]) figure '#3a4a5a' '#e8c8a8' '#c0a060' "${name#c01000}" | emit - ;;
   c02000[0-2]) figure '#7a3a30' '#f0d0b8' '#e0e0e0' "${name#c02000}" | emit - ;;
   # ---- idle screen --------------------------------------------------------------

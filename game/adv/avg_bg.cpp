@@ -6,6 +6,7 @@
 
 #include "game/adv/avg.h"
 #include "game/adv/avg_char.h"
+#include "game/adv/avg_chip.h"
 #include "game/adv/avg_effect.h"
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_scene_state.h"
@@ -53,8 +54,7 @@ void AVG_ClearSceneEx(int withOverlays) {
   for (int s = 93; s <= 102; s++) DSP_ClearSprite(s);
   DSP_FreeAllAni();
   g_Scene.bgPresent = 0;
-  // The chip theatre's records are not built yet; leaving it is all there is.
-  g_ChipMode = 0;
+  AVG_ResetChips();
 }
 
 void AVG_ClearScene() { AVG_ClearSceneEx(0); }

@@ -30,8 +30,13 @@ int FadeMode() {
 // The start x of a slide kind.
 int SlideStart(int kind) { return kind == 1 ? -160 : 800; }
 
-// c over n with n kept small enough for cubes in 64 bits.
+// c over n with n kept small enough for cubes in 64 bits; a duration of
+// 0 or less (a negative script duration) is over.
 void Scale(int64_t& c, int64_t& n) {
+  if (n <= 0) {
+    c = n = 1;
+    return;
+  }
   if (c < 0) c = 0;
   if (c > n) c = n;
   if (n > 65536) {

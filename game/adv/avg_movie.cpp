@@ -2,6 +2,7 @@
 // scene's hidden flag.
 #include "game/adv/avg.h"
 #include "game/adv/avg_effect.h"
+#include "game/adv/avg_chip.h"
 #include "game/adv/avg_movie.h"
 #include "game/display/dsp.h"
 #include "game/display/mov.h"
@@ -52,11 +53,10 @@ void AVG_ResetMovies() {
 }
 
 // ---- the scene's visibility -----------------------------------------------------------
-// The chip characters' sprites are hidden and shown with the scene once the
-// chip theatre has characters.
 
 static void avg_ShowSceneSprites(int visible) {
   for (int s = 1; s <= 50; ++s) DSP_ShowSprite(s, visible);
+  AVG_ShowChipCharSprites(visible);
   for (int s = AVG_OVERLAY_SPRITE; s < AVG_OVERLAY_SPRITE + AVG_OVERLAY_LAYERS; ++s) DSP_ShowSprite(s, visible);
 }
 

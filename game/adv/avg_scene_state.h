@@ -50,6 +50,12 @@ extern int32_t g_FadeCoversBars;
 int AVG_WorkFormat();
 void AVG_UpdateBgTransition();
 void AVG_StartBgTransition(int kind, int frames);
+// A transition of the new picture on sprite b over the old screen (bitmap 1)
+// on sprites b + 1 .. b + 3: b is 1 for backgrounds (the old screen is
+// captured), 383 for the chip stage (bitmap 1 holds it already).
+void AVG_StartTransitionOn(int b, int kind, int frames);
+// One step; 0 in the step it ends (the caller tidies its sprites up).
+int AVG_StepTransitionOn(int b);
 void AVG_UpdateColorFade();
 void AVG_UpdateBgMove();
 void AVG_UpdateLetterbox();

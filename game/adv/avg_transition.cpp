@@ -19,69 +19,69 @@ enum OldScreen { kNone, kCopy, kCopyWhenLevel, kCopyWhenColoured, kCopyAbove };
 
 struct TransitionKind {
   OldScreen old;
-  void (*step)(int d, int f);
+  void (*step)(int b, int d, int f);  // b: the sprite of the new picture
 };
 
-void StepFade(int d, int) {
+void StepFade(int b, int d, int) {
   if (BgBlack()) {
-    DSP_SetSpriteGray(1, d / 2);
+    DSP_SetSpriteGray(b, d / 2);
   } else if (d < 128) {
-    DSP_SetSpriteGray(2, 128 - d);
+    DSP_SetSpriteGray(b + 1, 128 - d);
   } else {
-    DSP_ShowSprite(2, 0);
-    DSP_ShowSprite(1, 1);
-    DSP_SetSpriteGray(1, d - 128);
+    DSP_ShowSprite(b + 1, 0);
+    DSP_ShowSprite(b, 1);
+    DSP_SetSpriteGray(b, d - 128);
   }
 }
-void StepAlpha(int d, int) { DSP_SetSpriteBlend(1, Blend(LevelOn() ? 10 : 12, d)); }
+void StepAlpha(int b, int d, int) { DSP_SetSpriteBlend(b, Blend(LevelOn() ? 10 : 12, d)); }
 template <int K>
-void StepWipe(int d, int) {
-  DSP_SetSpriteBlend(1, Blend((LevelOn() ? 23 : 29) + K - 2, d));
+void StepWipe(int b, int d, int) {
+  DSP_SetSpriteBlend(b, Blend((LevelOn() ? 23 : 29) + K - 2, d));
 }
 template <int K>
-void StepMask(int d, int) {
-  DSP_SetSpriteBlend(1, Blend((LevelOn() ? 38 : 35) + K - 8, d));
+void StepMask(int b, int d, int) {
+  DSP_SetSpriteBlend(b, Blend((LevelOn() ? 38 : 35) + K - 8, d));
 }
-void StepZoomIn(int d, int) {
-  DSP_SetSpriteZoom(1, 320, 240, (256 - d) * (256 - d) / 256);
+void StepZoomIn(int b, int d, int) {
+  DSP_SetSpriteZoom(b, 320, 240, (256 - d) * (256 - d) / 256);
   if (LevelOn() && g_WorkDepth != 16)
-    DSP_SetSpriteBlend(1, Blend(10, 128 - (256 - d * d / 256) / 2));
+    DSP_SetSpriteBlend(b, Blend(10, 128 - (256 - d * d / 256) / 2));
   else
-    DSP_SetSpriteBlend(1, Blend(12, d * d / 256));
+    DSP_SetSpriteBlend(b, Blend(12, d * d / 256));
 }
-void StepSwell(int, int f) {
-  DSP_SetSpriteBlend(1, Blend(LevelOn() ? 10 : 12, 256 - f));
-  DSP_SetSpriteZoom(2, 320, 240, 512 - 2 * f);
+void StepSwell(int b, int, int f) {
+  DSP_SetSpriteBlend(b, Blend(LevelOn() ? 10 : 12, 256 - f));
+  DSP_SetSpriteZoom(b + 1, 320, 240, 512 - 2 * f);
 }
-void StepShrink(int, int f) {
-  if (LevelOn()) DSP_SetSpriteBlend(2, Blend(10, f));
-  DSP_SetSpriteZoom(2, 320, 240, f - 256);
+void StepShrink(int b, int, int f) {
+  if (LevelOn()) DSP_SetSpriteBlend(b + 1, Blend(10, f));
+  DSP_SetSpriteZoom(b + 1, 320, 240, f - 256);
 }
-void StepGrow(int d, int f) {
-  DSP_SetSpriteZoom(1, 320, 240, -f);
-  if (LevelOn() && g_WorkDepth != 16) DSP_SetSpriteBlend(1, Blend(10, 128 - (256 - d) / 2));
+void StepGrow(int b, int d, int f) {
+  DSP_SetSpriteZoom(b, 320, 240, -f);
+  if (LevelOn() && g_WorkDepth != 16) DSP_SetSpriteBlend(b, Blend(10, 128 - (256 - d) / 2));
 }
-void StepSplit(int d, int) {
+void StepSplit(int b, int d, int) {
   const int s = d * 640 / 256;
   const int left = 2 * s < 640 ? 2 * s : 640;
   const int rest = 2 * (320 - s) > 0 ? 2 * (320 - s) : 0;
-  DSP_SetSpriteLayer(1, 0);
-  DSP_SetSpriteRect(1, 0, 0, 0, 0, 640, 480);
-  DSP_SetBmpSprite(2, 1, 2, 1, -1);
-  DSP_SetBmpSprite(3, 1, 2, 1, -1);
-  DSP_SetBmpSprite(4, 1, 1, 1, -1);
-  DSP_SetSpriteRect(2, -s, 0, 0, 0, left, 480);
-  DSP_SetSpriteRect(3, s, 0, 0, 0, 640, 480);
-  DSP_SetSpriteRect(4, s, 0, left, 0, rest, 480);
-  const uint32_t b = Blend(LevelOn() ? 10 : 12, 128);
-  DSP_SetSpriteBlend(2, b);
-  DSP_SetSpriteBlend(3, b);
+  DSP_SetSpriteLayer(b, 0);
+  DSP_SetSpriteRect(b, 0, 0, 0, 0, 640, 480);
+  DSP_SetBmpSprite(b + 1, 1, 2, 1, -1);
+  DSP_SetBmpSprite(b + 2, 1, 2, 1, -1);
+  DSP_SetBmpSprite(b + 3, 1, 1, 1, -1);
+  DSP_SetSpriteRect(b + 1, -s, 0, 0, 0, left, 480);
+  DSP_SetSpriteRect(b + 2, s, 0, 0, 0, 640, 480);
+  DSP_SetSpriteRect(b + 3, s, 0, left, 0, rest, 480);
+  const uint32_t word = Blend(LevelOn() ? 10 : 12, 128);
+  DSP_SetSpriteBlend(b + 1, word);
+  DSP_SetSpriteBlend(b + 2, word);
 }
 template <int K>
-void StepSlide(int d, int) {
+void StepSlide(int b, int d, int) {
   if (LevelOn()) {
-    DSP_SetSpriteBlend(1, Blend(10, d));
-    DSP_SetSpriteBlend(2, Blend(10, d));
+    DSP_SetSpriteBlend(b, Blend(10, d));
+    DSP_SetSpriteBlend(b + 1, Blend(10, d));
   }
   const int m = (256 - d) * (256 - d) * 640 / 65536, o = (256 - d) * (256 - d) * 480 / 65536;
   int nx = 0, ny = 0, ox = 0, oy = 0;
@@ -91,18 +91,18 @@ void StepSlide(int d, int) {
     case 18: nx = m; ox = m - 640; break;
     default: nx = -m; ox = 640 - m; break;
   }
-  DSP_SetSpritePos(1, nx, ny);
-  DSP_SetSpritePos(2, ox, oy);
+  DSP_SetSpritePos(b, nx, ny);
+  DSP_SetSpritePos(b + 1, ox, oy);
 }
-void StepDissolve(int d, int) { DSP_SetSpriteBlend(1, Blend(13, d)); }
-void StepWave(int d, int f) {
+void StepDissolve(int b, int d, int) { DSP_SetSpriteBlend(b, Blend(13, d)); }
+void StepWave(int b, int d, int f) {
   if (!LevelOn()) {
-    StepDissolve(d, f);
+    StepDissolve(b, d, f);
     return;
   }
   const uint32_t level = (uint32_t)(d < 255 ? d : 255) | ((uint32_t)g_Tick60 << 9);
-  DSP_SetSpriteBlend(2, 21u | (level << 16));
-  DSP_SetSpriteBlend(1, Blend(10, d));
+  DSP_SetSpriteBlend(b + 1, 21u | (level << 16));
+  DSP_SetSpriteBlend(b, Blend(10, d));
 }
 
 const TransitionKind kKinds[22] = {
@@ -120,18 +120,19 @@ bool KindKnown(int kind) { return kind >= 0 && kind < 22; }
 
 }  // namespace
 
-void AVG_StartBgTransition(int kind, int frames) {
+void AVG_StartTransitionOn(int b, int kind, int frames) {
   if (KindKnown(kind) && AVG_FramesScaledByWait(frames) != 0) {
     const OldScreen old = kKinds[kind].old;
     const bool copy = old == kCopy || old == kCopyAbove || (old == kCopyWhenLevel && LevelOn()) ||
                       (old == kCopyWhenColoured && !BgBlack());
     if (copy) {
-      DSP_CaptureScreen(1, g_WorkDepth);
-      DSP_SetBmpSprite(2, 1, old == kCopyAbove ? 1 : 0, 1, -1);
+      // The chip stage's old screen is in bitmap 1 already.
+      if (b == 1) DSP_CaptureScreen(1, g_WorkDepth);
+      DSP_SetBmpSprite(b + 1, 1, old == kCopyAbove ? 1 : 0, 1, -1);
       if (old == kCopyWhenColoured)
-        DSP_ShowSprite(1, 0);
+        DSP_ShowSprite(b, 0);
       else if (old != kCopyAbove)
-        DSP_SetSpriteLayer(1, 1);
+        DSP_SetSpriteLayer(b, 1);
     }
   }
   g_Scene.transActive = 1;
@@ -140,23 +141,31 @@ void AVG_StartBgTransition(int kind, int frames) {
   g_Scene.transFrames = frames;
 }
 
+void AVG_StartBgTransition(int kind, int frames) { AVG_StartTransitionOn(1, kind, frames); }
+
 int AVG_IsBgTransition() { return g_Scene.transActive; }
 
-void AVG_UpdateBgTransition() {
-  if (!g_Scene.transActive) return;
+int AVG_StepTransitionOn(int b) {
   const int kind = g_Scene.transKind;
   int n = AVG_FramesScaledByWait(g_Scene.transFrames);
   if ((kind == 0 && !BgBlack()) || (kind == 20 && g_Scene.transFrames == -2 && LevelOn())) n *= 2;
   g_Scene.transCounter += 1;
   if (g_Scene.transCounter < n) {
-    if (!KindKnown(kind)) return;
+    if (!KindKnown(kind)) return 1;
     const int d = (int)((int64_t)g_Scene.transCounter * 256 / n);
     const int f = (256 - d) * (256 - d) / 256;
-    kKinds[kind].step(d, f);
-    return;
+    kKinds[kind].step(b, d, f);
+    return 1;
   }
   g_Scene.transActive = 0;
   g_ResyncRequest = 1;
+  return 0;
+}
+
+void AVG_UpdateBgTransition() {
+  if (!g_Scene.transActive) return;
+  const int kind = g_Scene.transKind;
+  if (AVG_StepTransitionOn(1)) return;
   for (int s = 2; s <= 4; s++) DSP_ClearSprite(s);
   DSP_FreeSlot(1);
   DSP_ShowSprite(1, 1);

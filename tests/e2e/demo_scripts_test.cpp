@@ -111,7 +111,7 @@ void WalkScript(const std::vector<demo::Entry>& m, const std::string& path, cons
     for (size_t k = 1; k < s.args.size(); k++) regs.push_back(atoi(s.args[k].c_str()));
     calls[atoi(s.args[0].c_str())].push_back(regs);
   }
-  int block = -1, time = 0, variant = -1;
+  int block = -1, time = 0, variant = -1, stage = 0;
   auto need = [&](const std::string& file, const std::string& why) {
     if (!demo::InManifest(m, file)) w->missing.push_back(path + ": " + why + " needs " + file);
   };
@@ -165,6 +165,34 @@ void WalkScript(const std::vector<demo::Entry>& m, const std::string& path, cons
       int pose = arg(1);
       need(Format("grp.pak:c%02d0%02d%01d.bmp", arg(0), pose / 10, pose % 10), l);
       characterCurve(l);
+    } else if (c == "ChipStage") {
+      stage = arg(0);
+    } else if (c == "ChipBgAdd") {
+      // The variant's animation or picture, else (logged unless sepia)
+      // variant 0's through the variant's curve.
+      const int v = variant != -1 ? variant : time, n = arg(0);
+      auto chip = [&](int digit) {
+        for (const char* ext : {"ani", "bmp"}) {
+          std::string f = Format("grp.pak:tb%02d%d%02d.", stage, digit, n) + ext;
+          if (demo::InManifest(m, f)) return f;
+        }
+        return std::string();
+      };
+      if (chip(v).empty()) {
+        if (v != 4) w->missing.push_back(path + ": " + l + " needs the chip " + Format("tb%02d%d%02d", stage, v, n));
+        if (chip(0).empty()) w->missing.push_back(path + ": " + l + " needs the chip " + Format("tb%02d0%02d", stage, n));
+        if (v == 4) need("grp.pak:sepia.amp", l);
+      }
+    } else if (c == "ChipCharAdd" || c == "ChipCharAnime" || c == "ChipCharAnimLoad") {
+      need(Format("grp.pak:tc%02d0%04d.ani", arg(0), arg(1)), l);
+    } else if (c == "ChipCharSeTable") {
+      for (size_t k = 2; k < 6 && k < s.args.size(); k++) {
+        const int n = arg(k);
+        if (n == -1) break;
+        if (n == 0) continue;  // the event's own number
+        need(Format("pak/ueb.pak:se_%03d.wav", n), l);
+        w->sounds.insert(n);
+      }
     } else if (c == "PatternFadeNeutralLegacy" || c == "PatternFadeBlackLegacy" || c == "PatternFadeAltLegacy" ||
                c == "PatternFadeWhiteLegacy") {
       need(Format("grp.pak:f%04d.bmp", arg(0)), l);
@@ -266,6 +294,9 @@ TEST(DemoScripts, TheWalkReportsWhatTheManifestLacks) {
       {"block 0\n  BgmPlay 30, 0\n  halt\n", 2},                     // neither stream nor track
       {"block 0\n  ChoiceAddLabel \"a\", \"0199\"\n  ChoiceRunJump\n  halt\n", 1},
       {"block 0\n  ReplayFlag 7\n  halt\n", 1},                      // memo9004
+      {"block 0\n  TimeOfDay 1\n  ChipStage 1, 0, 0, 0, 0\n  ChipBgAdd 1, 0, 0, 64, 64, 0, 1, 100, -1, 0, 0\n  halt\n", 0},
+      {"block 0\n  TimeOfDay 2\n  ChipStage 1, 0, 0, 0, 0\n  ChipBgAdd 1, 0, 0, 64, 64, 0, 1, 100, -1, 0, 0\n  halt\n", 2},
+      {"block 0\n  ChipCharAdd 3, 0, 0, 0, 0, 0\n  ChipCharSeTable 1, 1, 0, 17\n  halt\n", 2},  // tc0300000, se_017
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

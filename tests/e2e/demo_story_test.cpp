@@ -34,6 +34,8 @@ TEST(DemoStory, ANewGameRunsThroughTheFirstChoiceToEndingAAndTheTitle) {
   EXPECT_EQ(SAV_GetSysVar(10), 1) << "ending A's credits (kind 10) ran";
   for (int f : {0, 1, 5}) EXPECT_EQ(SAV_GetSceneFlag(f), 0) << f;
   EXPECT_EQ(h.boxes(), std::vector<std::string>{});
+  // The chip theatre of chapter 1 finds every chip in its variant.
+  for (const std::string& l : h.logLines()) EXPECT_EQ(l.find("ファイルが見つかりません[tb"), std::string::npos) << l;
 }
 
 TEST(DemoStory, ChapterTwoRunsToEndingCAndTheTitle) {

@@ -76,6 +76,13 @@ std::string WalkSource(std::vector<int>* ops, bool withSpecial = false) {
     if (Special(op) && !withSpecial) continue;
     const ScrCmdDef& d = g_EventCmdDefs[op - SCR_CMD_FIRST];
     src += "C" + std::to_string(op) + ": " + d.name;
+    if (op == 130) {
+      // A camera drift never ends by itself: the walk slows the camera to a
+      // stop, so that 131 and 132 after it have an end to wait for.
+      src += " 0, 0, r3\n";
+      ops->push_back(op);
+      continue;
+    }
     for (int i = 0; d.types[i]; ++i) src += (i ? ", " : " ") + Argument(d.types[i] - '0', i);
     src += "\n";
     ops->push_back(op);
