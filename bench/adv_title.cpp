@@ -5,6 +5,7 @@
 // run. The movie comes from the demo's data beside this program; without
 // it that benchmark is skipped.
 #include "bench/bench_ratio.h"
+#include "bench/bench_pictures.h"
 
 #include <climits>
 #include <cstdlib>
@@ -29,30 +30,8 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 
-std::vector<uint8_t> Picture(int bits, int w, int h, int seed) {
-  MkBmpPicture p;
-  p.bits = bits;
-  p.width = w;
-  p.height = h;
-  if (bits == 8) {
-    p.table.resize(256 * 4);
-    for (int i = 0; i < 256; ++i) p.table[i * 4] = p.table[i * 4 + 1] = p.table[i * 4 + 2] = (uint8_t)i;
-    p.pixels.resize((size_t)w * h);
-    for (size_t i = 0; i < p.pixels.size(); ++i) p.pixels[i] = (uint8_t)(i % (size_t)w * 255 / (size_t)w);
-  } else {
-    p.pixels.resize((size_t)w * h * 3);
-    for (size_t i = 0; i < p.pixels.size(); ++i) p.pixels[i] = (uint8_t)(i * 7 + (size_t)seed);
-  }
-  return MKBMP_Write(p);
-}
-
 std::string s_DataMov;  // the demo's movie folder, "" when missing
 char s_Dir[] = "/tmp/bench_adv_title_XXXXXX";
-
-void RemoveFolder() {
-  std::string cmd = std::string("rm -rf '") + s_Dir + "'";
-  if (system(cmd.c_str()) != 0) return;
-}
 
 bool Setup() {
   static bool built = false, ok = false;
@@ -64,9 +43,7 @@ bool Setup() {
   dir = dir.substr(0, dir.rfind('/')) + "/demo/data/mov";
   struct stat st;
   if (stat((dir + "/Yukimori320_15.avi").c_str(), &st) == 0) s_DataMov = dir;
-  if (!mkdtemp(s_Dir) || chdir(s_Dir) != 0) return false;
-  atexit(RemoveFolder);
-  if (mkdir("grp", 0755) != 0 || mkdir("mov", 0755) != 0) return false;
+  if (!BENCH_EnterTempFolder(s_Dir) || mkdir("mov", 0755) != 0) return false;
   if (!s_DataMov.empty() && symlink((s_DataMov + "/Yukimori320_15.avi").c_str(), "mov/Yukimori320_15.avi") != 0)
     s_DataMov.clear();
   const struct {
@@ -76,7 +53,7 @@ bool Setup() {
               {"grp/t0011.bmp", 8, 400, 160},  {"grp/t0010.bmp", 24, 200, 768}, {"grp/t0012.bmp", 8, 200, 24}};
   int seed = 0;
   for (const auto& p : pics)
-    if (!MKBMP_Save(p.name, Picture(p.bits, p.w, p.h, seed++))) return false;
+    if (!MKBMP_Save(p.name, BENCH_Picture(p.bits, p.w, p.h, seed++))) return false;
   DRW_SetHighColor555();
   DRW_InitTables();
   g_WorkDepth = 24;

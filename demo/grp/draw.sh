@@ -130,6 +130,47 @@ ROWS
   rm -f "$mvg"
 }
 
+# The extras screens' buttons: three faces side by side (previous x 0,
+# back x 136, next x 264), a row per state at y 0, 56, 112 and 168; the
+# arguments after the three labels draw more over them.
+extras_buttons() { # label-previous label-back label-next [more drawing]
+  mvg=$out.mvg
+  {
+    printf "font '%s' font-size 18\n" "$gothic"
+    r=0
+    for fill in '#2a3a5ae0' '#20242ca0' '#4a6aa0f0' '#90b0f0ff'; do
+      y=$((56 * r))
+      printf "fill '%s' roundrectangle 4,%d 131,%d 8,8 roundrectangle 140,%d 259,%d 8,8 roundrectangle 268,%d 395,%d 8,8\n" \
+        "$fill" $((y + 8)) $((y + 47)) $((y + 10)) $((y + 45)) $((y + 8)) $((y + 47))
+      printf "fill '#f0f4ff' text 30,%d '%s' text 176,%d '%s' text 296,%d '%s'\n" \
+        $((y + 34)) "$1" $((y + 34)) "$2" $((y + 34)) "$3"
+      r=$((r + 1))
+    done
+  } > "$mvg"
+  shift 3
+  emit -size "${w}x$h" xc:none -draw "$(cat "$mvg")" "$@"
+  rm -f "$mvg"
+}
+
+# A gallery picture: a gradient and a ring in colours of its number, with
+# the number written on it, 640 wide and HEIGHT high; "v" pictures lean
+# warm, "h" pictures cool. The arguments after HEIGHT go on drawing (a
+# thumbnail's crop and resize). One convert, straight to the raw bytes.
+cg() { # kind number height [more]
+  n=$(echo "$2" | sed 's/^0*//')
+  n=${n:-0}
+  shift_hue=0
+  [ "$1" = h ] && shift_hue=180
+  hue=$(( (n / 10 * 37 + shift_hue) % 360 ))
+  hue2=$(( (hue + 40) % 360 ))
+  label=$1$2 ch=$3 cx=$(( 160 + n % 7 * 50 ))
+  shift 3
+  emit -size "640x$ch" gradient:"hsl($hue,55%,22%)-hsl($hue2,60%,62%)" \
+    -fill "hsl($hue2,70%,80%)" -draw "circle $cx,$(( ch / 2 )) $cx,$(( ch / 2 - 90 ))" \
+    -fill "hsl($hue,40%,12%)" -draw "rectangle 0,$(( ch - 60 )) 640,$ch" \
+    -font "$gothic" -pointsize 40 -fill '#f8f4ec' -annotate +24+$(( ch - 16 )) "$label" "$@"
+}
+
 # A credits roll: the staff in lines down a tall black picture.
 roll() {
   set --
@@ -271,6 +312,96 @@ case $name in
             -fill '#fff8c060' -draw 'polygon 150,104 640,20 640,200' ;;
   v60000) sea 600 '#8098c0' '#e0e8f0' '#3a5878' '#e0e8f0' | emit - -fill '#5a3a20' \
             -draw 'polygon 260,300 380,300 360,325 280,325' -fill '#f0f0e8' -draw 'polygon 318,300 318,230 360,295' ;;
+  # ---- extras screens ------------------------------------------------------
+  # A thumbnail: the top 640 x 480 of its picture, made small (the story's
+  # pictures drawn by their own recipes first).
+  v10000s|v10100s|v10400s|v10410s|v60000s|v12100s)
+    full=$out.full
+    sh "$0" "${name%s}" 640 480 "$full"
+    emit -size 640x480 -depth 8 "rgba:$full" -resize "${w}x$h!"
+    rm -f "$full" ;;
+  [vh][0-9][0-9][0-9][0-9][0-9]s)
+    base=${name%s} high=480
+    [ "$base" = v21000 ] && high=960
+    cg "$(echo "$base" | cut -c1)" "${base#?}" $high -crop 640x480+0+0 +repage -resize "${w}x$h!" ;;
+  t1000) sky 31 '#0c1830' '#2c4068' | emit - -fill '#00000060' \
+           -draw 'rectangle 30,71 609,395' -font "$mincho" -pointsize 36 -fill '#f0ecdc' -annotate +40+52 'ＣＧ鑑賞' ;;
+  t1001)
+    set -- -font "$gothic" -pointsize 28 -fill '#f8f0d0'
+    for d in 0 1 2 3 4 5 6 7 8 9; do
+      set -- "$@" -annotate "+$((404 + d / 5 * 48))+$((d % 5 * 32 + 27))" "$d"
+    done
+    extras_buttons '前へ' '戻る' '次へ' "$@" -pointsize 24 -fill '#c0c8d8' -annotate +474+90 '/7' ;;
+  t1002)
+    set -- -size 640x480 xc:'#101828'
+    for i in 0 1 2 3 4 5 6 7 8 9 10 11; do
+      x=$((36 + 146 * (i % 4))) y=$((77 + 110 * (i / 4)))
+      set -- "$@" -fill '#1c2840' -draw "rectangle $x,$y $((x + 129)),$((y + 97))" \
+        -fill '#3a4a68' -draw "line $((x + 20)),$((y + 49)) $((x + 109)),$((y + 49))"
+    done
+    emit "$@" ;;
+  t1010) emit -size 130x98 radial-gradient:'#a0a0a0-#606060' -fill none -stroke '#e0e0e0' -strokewidth 2 \
+           -draw 'rectangle 1,1 128,96' ;;
+  t2000) sky 32 '#1a1028' '#48345c' | emit - -fill '#00000060' \
+           -draw 'rectangle 30,71 609,395' -font "$mincho" -pointsize 36 -fill '#f0ecdc' -annotate +40+52 '回想' ;;
+  t2001) extras_buttons '' '戻る' '' ;;
+  t2002)
+    set -- -size 160x240 xc:none
+    k=0
+    for t in '夜明け' '舟出' '手紙' '灯る' '嵐の夜' '浜辺' '階段' '灯台守' '窓辺' '帰り道'; do
+      set -- "$@" -font "$gothic" -pointsize 18 -fill '#f4ecd8' -annotate "+8+$((24 * k + 19))" "$t"
+      k=$((k + 1))
+    done
+    emit "$@" ;;
+  t3000|t3001)
+    set -- -size 640x480 gradient:'#0a1420-#1c3048' -font "$mincho" -pointsize 32 -fill '#f0ecdc' -annotate +40+50 '音楽鑑賞'
+    for k in $(seq 0 21) $([ "$name" = t3001 ] && echo 22); do
+      x=$((5 + 192 * (k / 8) + 8 * (k % 8))) y=$((73 + 38 * (k % 8)))
+      set -- "$@" -fill '#24385460' -draw "rectangle $((x + 2)),$((y + 2)) $((x + 189)),$((y + 35))" \
+        -font "$gothic" -pointsize 16 -fill '#b8c4d8' -annotate "+$((x + 12))+$((y + 25))" "$(printf 'Track %02d' $((k + 2)))"
+    done
+    set -- "$@" -fill '#2a3a58' -draw 'rectangle 45,434 120,451' -draw 'rectangle 121,434 196,451' \
+      -draw 'rectangle 197,434 272,451' -draw 'rectangle 516,430 615,457' -font "$gothic" -pointsize 14 -fill '#d0d8e8' \
+      -annotate +56+448 'リピート' -annotate +132+448 '連続' -annotate +208+448 'シャッフル' -annotate +548+449 '戻る'
+    emit "$@" ;;
+  t3100)
+    set -- -size 960x874 xc:none
+    c=0
+    for fill in '#4060a080' '#f0d06090' '#80c0ff60' '#a0e0ffa0' '#ff806080'; do
+      set -- "$@" -fill "$fill"
+      for k in $(seq 0 22); do
+        set -- "$@" -draw "roundrectangle $((192 * c + 2)),$((38 * k + 2)) $((192 * c + 189)),$((38 * k + 35)) 6,6"
+      done
+      c=$((c + 1))
+    done
+    emit "$@" ;;
+  t3101)
+    set -- -size 180x460 xc:none
+    for k in $(seq 0 22); do
+      set -- "$@" -font "$gothic" -pointsize 16 -fill '#f0f4ff' -annotate "+4+$((20 * k + 16))" "$(printf 'Track %02d' $((k + 2)))"
+    done
+    emit "$@" ;;
+  t3102)
+    set -- -size 148x736 xc:none
+    for k in $(seq 0 22); do
+      set -- "$@" -font "$mincho" -pointsize 20 -fill '#e8dcc0' -annotate "+4+$((32 * k + 24))" "第$((k + 1))曲"
+    done
+    emit "$@" ;;
+  t3103) emit -size 100x56 xc:none -fill '#4a6aa0f0' -draw 'roundrectangle 0,0 99,27 6,6' -fill '#90b0f0ff' \
+           -draw 'roundrectangle 0,28 99,55 6,6' -font "$gothic" -pointsize 14 -fill '#ffffff' -annotate +32+19 '戻る' \
+           -annotate +32+47 '戻る' ;;
+  t3104)
+    set -- -size 84x108 xc:'#00ff00'
+    k=0
+    for t in 'リピート' 'リピート' '連続' '連続' 'シャッフル' 'シャッフル'; do
+      if [ $((k % 2)) = 0 ]; then f='#4a6aa0'; else f='#90b0f0'; fi
+      set -- "$@" -fill "$f" -draw "rectangle 4,$((18 * k)) 79,$((18 * k + 17))" \
+        -font "$gothic" -pointsize 13 -fill '#ffffff' -annotate "+12+$((18 * k + 14))" "$t"
+      k=$((k + 1))
+    done
+    emit "$@" ;;
+  t3105) emit -size 68x36 xc:none -fill '#f0d060' -draw 'rectangle 0,0 67,11' -fill '#60d0f0' \
+           -draw 'rectangle 0,12 67,23' -fill '#f080c0' -draw 'rectangle 0,24 67,35' ;;
   # ---- characters: 1 the keeper, 2 the traveller ------------------------------
   # The chip theatre's shore at evening: the far sky and sea, two frames of
   # waves, the lighthouse on black (its colour key), two walkers of two
@@ -308,5 +439,7 @@ case $name in
   p930[1-9]) sky "93${name#p930}" '#102040' '#c0a080' | emit - -font "$mincho" -pointsize 40 -fill '#fff8e0'                -annotate +140+260 "${name#p930}" ;;
   f0000) mask radial-gradient:'#ffffff-#000000' | emit8 - ;;
   v12100) sea 121 '#f0b070' '#fff4d8' '#6080a8' '#fff0c8' | emit - -fill '#fff8e0' -draw 'circle 480,150 480,110' ;;
+  # The gallery's other pictures (after every picture of a recipe of its own).
+  [vh][0-9][0-9][0-9][0-9][0-9]) cg "$(echo "$name" | cut -c1)" "${name#?}" "$h" ;;
   *) echo "draw.sh: no recipe for $name" >&2; exit 1 ;;
 esac

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 #include "game/adv/avg.h"
-#include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
 #include "game/shell/inp.h"

@@ -8,7 +8,6 @@
 #include <vector>
 #include "game/adv/avg.h"
 #include "game/adv/avg_sound.h"
-#include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
 #include "game/script/scr_cmd.h"

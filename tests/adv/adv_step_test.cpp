@@ -9,7 +9,6 @@
 #include "game/adv/avg_msg_data.h"
 #include "game/adv/avg_scene.h"
 #include "game/adv/avg_scene_state.h"
-#include "game/adv/avg_standin.h"
 #include "game/script/scr.h"
 #include "game/script/scr_cmd.h"
 #include "game/shell/cfg.h"

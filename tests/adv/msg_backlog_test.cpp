@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 #include "game/adv/avg_msg.h"
-#include "game/adv/avg_standin.h"
 #include "game/script/scr.h"
 #include "game/script/scr_cmd.h"
 #include "game/shell/inp.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 #include "game/adv/avg_msg.h"
-#include "game/adv/avg_standin.h"
 #include "game/adv/sav.h"
 #include "game/script/scr.h"
 #include "game/shell/inp.h"

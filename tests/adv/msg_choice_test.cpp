@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 #include "game/adv/avg_msg.h"
-#include "game/adv/avg_standin.h"
 #include "game/render/render.h"
 #include "game/script/scr.h"
 #include "game/shell/inp.h"

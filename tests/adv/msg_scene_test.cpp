@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 #include "game/adv/avg_msg.h"
-#include "game/adv/avg_standin.h"
 #include "game/adv/sav.h"
 #include "game/display/dsp.h"
 #include "game/render/render.h"

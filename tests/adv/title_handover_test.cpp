@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/adv/avg_sound.h"
-#include "game/adv/avg_standin.h"
 #include "game/adv/avg_movie.h"
 #include "game/adv/mnu.h"
+#include "game/adv/mnu_extras.h"
 #include "game/adv/sav.h"
 #include "game/display/dsp.h"
 #include "game/display/mov.h"
@@ -118,23 +118,25 @@ TEST(TitleModule, SceneReplayHandOverAndReturn) {
   EXPECT_EQ(INP_GetAreaGroup(), 0);
   g_Settings.wait = 0;
   h.runUntil([] { return g_MainMode == 1; }, 100, "GoTitle leaves for the title");
-  g_MnuScreensStandIn.calls.clear();
-  g_MnuScreensStandIn.replayAnswer = 0;  // the replay screen stays open
   std::vector<TitleLeave> path = TitleRun(h, 16, 10);
   ASSERT_EQ(path.size(), 1u);
   EXPECT_EQ(path[0].step, 0) << "from 0 straight to the set-up and 16";
   EXPECT_EQ(g_SceneReplayMode, 0);
-  EXPECT_EQ(g_MnuScreensStandIn.calls, std::vector<std::string>{"MNU_OpenReplay(10,20,0,1,0)"});
+  EXPECT_EQ(g_Replay.capture, 0) << "the replay screen opened without its capture";
+  EXPECT_EQ(INP_GetAreaGroup(), 1);
   EXPECT_EQ(g_TitleLogoMovie, -1) << "no logo";
   EXPECT_TRUE(DSP_IsSlotUsed(10));
   EXPECT_TRUE(DSP_IsSpriteUsed(20));
   EXPECT_FALSE(DSP_GetSpriteVisible(20));
   for (int s : {0, 4, 5, 6, 7}) EXPECT_FALSE(DSP_GetSpriteVisible(s)) << s;
-  // Closed: back in the menu.
-  g_MnuScreensStandIn.replayAnswer = 1;
-  path = TitleRun(h, 12, 10);
-  ASSERT_EQ(path.size(), 1u);
-  EXPECT_EQ(path[0].step, 16);
+  // Closed by a cancel: back in the menu.
+  h.runUntil([] { return g_Replay.state == 4; }, 200, "the replay screen lists");
+  h.cursor(620, 20);
+  h.click(1);
+  path = TitleRun(h, 12, 300);
+  ASSERT_GE(path.size(), 1u);
+  EXPECT_EQ(path.back().step, 16);
+  EXPECT_EQ(INP_GetAreaGroup(), 0);
   EXPECT_EQ(h.boxes(), std::vector<std::string>{});
 }
 

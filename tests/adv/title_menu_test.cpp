@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/adv/avg_sound.h"
-#include "game/adv/avg_standin.h"
 #include "game/sound/cda.h"
 #include "game/adv/mnu.h"
 #include "game/adv/mnu_screens.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/adv/avg_sound.h"
-#include "game/adv/avg_standin.h"
 #include "game/sound/snd.h"
 #include "game/adv/mnu.h"
 #include "game/display/dsp.h"

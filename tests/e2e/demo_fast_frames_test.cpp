@@ -23,34 +23,18 @@
 #include "platform/fake/fake_sound.h"
 #include "platform/plt_present.h"
 #include "tests/e2e/demo_manifest.h"
+#include "tests/e2e/frame_hashes.h"
 #include "tests/support/adv_harness.h"
 
 namespace {
 
 bool HaveDemoData() { return demo::IsDir(demo::DataDir() + "/sdt") && demo::IsDir(demo::DataDir() + "/fnt"); }
 
-int g_HashOut = -1;
-PltBlitFn g_NextBlit = nullptr;
-
-// Hashes the presented picture (FNV-1a over its rows) into the pipe.
-int HashingBlit(PltWindow window, int x, int y, int w, int h, PltBitmap source, int sx, int sy) {
-  PltBitmapInfo info{};
-  if (PLT_GetBitmapInfo(source, &info) && info.bits) {
-    uint64_t hash = 1469598103934665603ull;
-    const int rowBytes = info.width * info.bitsPerPixel / 8;
-    for (int r = 0; r < info.height; ++r)
-      for (int i = 0; i < rowBytes; ++i) hash = (hash ^ info.bits[(size_t)r * info.pitch + i]) * 1099511628211ull;
-    if (write(g_HashOut, &hash, sizeof hash) != (ssize_t)sizeof hash) _exit(3);
-  }
-  return g_NextBlit(window, x, y, w, h, source, sx, sy);
-}
-
 // The child: the story from a new game to the title, the reader clicking
-// every other step; exits 0 when the title was reached.
-[[noreturn]] void RunStory(bool scalar, int out) {
+// every other step; 0 when the title was reached.
+int RunStory(bool scalar) {
   if (scalar) setenv("GAME_SCALAR", "1", 1);
   else unsetenv("GAME_SCALAR");
-  g_HashOut = out;
   bool reached = false;
   {
     AdvHarness h;
@@ -58,11 +42,11 @@ int HashingBlit(PltWindow window, int x, int y, int w, int h, PltBitmap source, 
     SYS_DetectCpu();                             // the entry's probe, before SYS_Init
     FakeRecordFrames(false);
     FakeSoundFollowClock(true);  // the title movie runs while its music plays
-    g_NextBlit = PLT_SetBlitEntry(HashingBlit);
-    if (mkdir(h.path("err").c_str(), 0755) != 0) _exit(4);
+    e2e::HashFrames();
+    if (mkdir(h.path("err").c_str(), 0755) != 0) return 4;
     h.linkData(demo::DataDir());
     h.start();
-    if (DRW_FastPaths() == scalar) _exit(5);
+    if (DRW_FastPaths() == scalar) return 5;
     int turn = 0;
     h.cursor(320, 200);
     // The ending's credits alone take 124 seconds (7440 steps).
@@ -75,44 +59,12 @@ int HashingBlit(PltWindow window, int x, int y, int w, int h, PltBitmap source, 
       h.step(1);
     }
   }
-  close(out);
-  _exit(reached ? 0 : 6);
+  return reached ? 0 : 6;
 }
 
 // Runs the story in a child; the frame hashes it sent, and its exit code.
 std::vector<uint64_t> RunInChild(bool scalar, int* code) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    RunStory(scalar, fds[1]);
-  }
-  close(fds[1]);
-  std::vector<uint64_t> hashes;
-  uint64_t v;
-  size_t have = 0;
-  unsigned char* p = reinterpret_cast<unsigned char*>(&v);
-  // Bounded: a child that stops sending for 200 s is killed.
-  for (;;) {
-    pollfd pf{fds[0], POLLIN, 0};
-    if (poll(&pf, 1, 200000) <= 0) {
-      kill(pid, SIGKILL);
-      break;
-    }
-    ssize_t n = read(fds[0], p + have, sizeof v - have);
-    if (n <= 0) break;
-    have += (size_t)n;
-    if (have == sizeof v) {
-      hashes.push_back(v);
-      have = 0;
-    }
-  }
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  *code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return hashes;
+  return e2e::FrameHashesOfChild([scalar] { return RunStory(scalar); }, code);
 }
 
 TEST(DemoFastPaths, TheStoryPresentsThePlainLoopsFrames) {

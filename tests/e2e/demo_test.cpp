@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "game/adv/mnu_extras.h"
 #include "game/display/ani.h"
 #include "game/display/dsp.h"
 #include "game/display/mov.h"
@@ -638,6 +639,50 @@ TEST_F(DemoGame, EveryRectangleAScreenReadsLiesInsideItsPicture) {
         rects.push_back({pic, 218, 438 + lit, 204, 28, "settings back button"});
       }
     }
+  }
+  // The extras screens: the gallery's buttons (four rows of faces), page
+  // digits and total, the empty cells; the replay's back button and titles;
+  // the music room's faces, titles, labels, buttons and indicator.
+  for (int row = 0; row < 4; row++) {
+    rects.push_back({"t1001.bmp", 0, 56 * row, 136, 56, "gallery previous button"});
+    rects.push_back({"t1001.bmp", 136, 56 * row, 128, 56, "gallery back button"});
+    rects.push_back({"t1001.bmp", 264, 56 * row, 136, 56, "gallery next button"});
+    rects.push_back({"t2001.bmp", 136, 56 * row, 128, 56, "replay back button"});
+  }
+  for (int d = 1; d <= 7; d++) rects.push_back({"t1001.bmp", d / 5 * 48 + 400, d % 5 * 32, 24, 32, "page digit"});
+  rects.push_back({"t1001.bmp", 472, 64, 24, 32, "page total"});
+  for (int i = 0; i < 12; i++) {
+    rects.push_back({"t1002.bmp", 36 + 146 * (i % 4), 77 + 110 * (i / 4), 130, 98, "gallery empty cell"});
+    rects.push_back({"t1000.bmp", 36 + 146 * (i % 4), 77 + 110 * (i / 4), 130, 98, "gallery cell"});
+    rects.push_back({"t2000.bmp", 36 + 146 * (i % 4), 77 + 110 * (i / 4), 130, 98, "replay cell"});
+  }
+  rects.push_back({"t1010.bmp", 0, 0, 130, 98, "thumbnail overlay"});
+  for (int cell = 0; cell < 10; cell++) rects.push_back({"t2002.bmp", 0, 24 * cell, 160, 24, "replay title"});
+  for (int k = 0; k < 23; k++) {
+    for (int face = 0; face < 5; face++) rects.push_back({"t3100.bmp", 192 * face, 38 * k, 192, 38, "track face"});
+    rects.push_back({"t3101.bmp", 0, 20 * k, 180, 20, "track title"});
+    rects.push_back({"t3102.bmp", 0, 32 * k, 148, 32, "track label"});
+  }
+  for (int row : {0, 28}) rects.push_back({"t3103.bmp", 0, row, 100, 28, "music room back face"});
+  for (int row = 0; row < 6; row++) rects.push_back({"t3104.bmp", 0, 18 * row, 84, 18, "mode button face"});
+  for (int row = 0; row < 3; row++) rects.push_back({"t3105.bmp", 0, 12 * row, 68, 12, "mode indicator"});
+  for (const char* bg : {"t3000.bmp", "t3001.bmp"}) rects.push_back({bg, 0, 0, 640, 480, "music room background"});
+  // Every gallery code's picture (a whole screen; the tall one twice as
+  // high) and its thumbnail of one cell.
+  for (int page = 0; page < 7; page++)
+    for (int cell = 0; cell < 12; cell++)
+      for (int k = 0; k < 10 && g_GalleryTable[page][cell][k] > 0; k++) {
+        char full[32], small[32];
+        MNU_GalleryPictureName(g_GalleryTable[page][cell][k], 0, full, sizeof full);
+        MNU_GalleryPictureName(g_GalleryTable[page][cell][k], 1, small, sizeof small);
+        rects.push_back({full, 0, 0, 640, 480, "gallery picture"});
+        rects.push_back({small, 0, 0, 130, 98, "gallery thumbnail"});
+      }
+  rects.push_back({"v21000.bmp", 0, 480, 640, 480, "the tall picture's lower half"});
+  for (int i = 0; i < 10; i++) {
+    char small[32];
+    snprintf(small, sizeof small, "h%05ds.bmp", (int)g_ReplayScenes[i].thumbnail);
+    rects.push_back({small, 0, 0, 130, 98, "replay thumbnail"});
   }
   std::map<std::string, std::pair<int, int>> sizes;
   FakeAt(1200, [&] {

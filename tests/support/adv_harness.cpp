@@ -17,7 +17,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include "game/adv/avg_standin.h"
 #include "game/display/dsp.h"
 #include "game/script/scr.h"
 #include "game/shell/cfg.h"
