@@ -3,6 +3,7 @@
 // entry point, failing start steps, a feed that never returns, and the
 // end of the program while a stream plays.
 #include <gtest/gtest.h>
+#include <map>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -144,9 +145,15 @@ class WasPlay : public ::testing::Test {
   WasapiAudioEngine e_;
 };
 
-std::vector<int16_t> Ramp(uint32_t frames) {
-  std::vector<int16_t> r(frames * 2);
-  for (uint32_t i = 0; i < frames; ++i) r[2 * i] = (int16_t)(i + 1), r[2 * i + 1] = (int16_t)(-(int)i - 1);
+// A static buffer the engine plays from; it lives as long as the program,
+// since the fixture's engine stops only after the test's own locals are gone.
+std::vector<int16_t>& Ramp(uint32_t frames) {
+  static std::map<uint32_t, std::vector<int16_t>> kept;
+  std::vector<int16_t>& r = kept[frames];
+  if (r.empty()) {
+    r.resize(frames * 2);
+    for (uint32_t i = 0; i < frames; ++i) r[2 * i] = (int16_t)(i + 1), r[2 * i + 1] = (int16_t)(-(int)i - 1);
+  }
   return r;
 }
 
@@ -155,7 +162,7 @@ TEST_F(WasPlay, ALoopedStaticBufferRepeatsExactly) {
   ASSERT_FALSE(cap.empty());
   EXPECT_EQ(cap.back().rate, 44100u);
   EXPECT_EQ(cap.back().bits, 16u);
-  std::vector<int16_t> ramp = Ramp(1000);
+  std::vector<int16_t>& ramp = Ramp(1000);
   ASSERT_TRUE(e_.PlayStaticBuffer(44100, 2, ramp.data(), 1000, 1));
   EXPECT_EQ(e_.CurrentSampleRate(), 44100u);
   EXPECT_EQ(e_.CurrentChannels(), 2u);
@@ -176,7 +183,7 @@ TEST_F(WasPlay, ALoopedStaticBufferRepeatsExactly) {
 }
 
 TEST_F(WasPlay, WithoutLoopOnceThenSilenceWhilePlayingGoesOn) {
-  std::vector<int16_t> ramp = Ramp(1000);
+  std::vector<int16_t>& ramp = Ramp(1000);
   ASSERT_TRUE(e_.PlayStaticBuffer(44100, 2, ramp.data(), 1000, 0));
   FakeSoundRender(4410);
   std::vector<int16_t> heard = Heard();
@@ -187,7 +194,7 @@ TEST_F(WasPlay, WithoutLoopOnceThenSilenceWhilePlayingGoesOn) {
 }
 
 TEST_F(WasPlay, PausedTheClockStandsAndResumeGoesOn) {
-  std::vector<int16_t> ramp = Ramp(1000);
+  std::vector<int16_t>& ramp = Ramp(1000);
   ASSERT_TRUE(e_.PlayStaticBuffer(44100, 2, ramp.data(), 1000, 1));
   FakeSoundRender(2205);
   e_.Pause();
@@ -235,7 +242,7 @@ TEST_F(WasPlay, NeverAboveTheTargetFill) {
 }
 
 TEST_F(WasPlay, FadeLevels) {
-  std::vector<int16_t> ramp = Ramp(1000);
+  std::vector<int16_t>& ramp = Ramp(1000);
   struct Row {
     uint32_t level;
     bool full;
@@ -269,7 +276,7 @@ TEST_F(WasPlay, FadeLevels) {
 TEST_F(WasPlay, AFailingStartStepLeavesNoClientAndNoThread) {
   const PltAudioStep steps[] = {PltAudioStep::Activate,      PltAudioStep::IsFormatSupported, PltAudioStep::Initialize,
                                 PltAudioStep::GetBufferSize, PltAudioStep::RenderService,     PltAudioStep::ClockService};
-  std::vector<int16_t> ramp = Ramp(100);
+  std::vector<int16_t>& ramp = Ramp(100);
   for (PltAudioStep s : steps) {
     FakeAudioFail(s, PLT_E_FAIL);
     EXPECT_FALSE(e_.PlayStaticBuffer(44100, 2, ramp.data(), 100, 1)) << (int)s;
@@ -325,7 +332,7 @@ TEST_F(WasPlay, AFeedThatNeverReturnsLetsStopReturnAfterItsBound) {
   EXPECT_FALSE(e_.IsPlaying());
   EXPECT_EQ(e_.CurrentSampleRate(), 0u);
   // The engine plays on with a new stream while the old thread still waits.
-  std::vector<int16_t> ramp = Ramp(100);
+  std::vector<int16_t>& ramp = Ramp(100);
   ASSERT_TRUE(e_.PlayStaticBuffer(44100, 2, ramp.data(), 100, 1));
   {
     std::lock_guard<std::mutex> g(b->m);
@@ -344,7 +351,7 @@ TEST(WasEngineThreads, PlayStopPauseResumeAgainstVolumeChanges) {
   FakeAudioSetPeriod(10000);
   WasapiAudioEngine e;
   ASSERT_TRUE(e.Initialize(nullptr));
-  std::vector<int16_t> ramp = Ramp(2000);
+  std::vector<int16_t>& ramp = Ramp(2000);
   std::atomic<bool> done{false};
   std::thread knobs([&] {
     uint32_t k = 0;
