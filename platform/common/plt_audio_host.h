@@ -9,7 +9,7 @@
 // The result to give instead of the step, or 0 to go on (only the fake
 // sets it).
 extern std::atomic<HRESULT (*)(PltAudioStep)> plt_AudioFault;
-// The default device period in 100-ns units (10 ms).
+// The device period in 100-ns units; each back end gives its own.
 extern std::atomic<int64_t> plt_AudioPeriod;
 // The largest padding any client had after a release (the fake reads and
 // clears it).

@@ -10,7 +10,6 @@
 #include "platform/plt_sound.h"
 
 std::atomic<HRESULT (*)(PltAudioStep)> plt_AudioFault{nullptr};
-std::atomic<int64_t> plt_AudioPeriod{100000};
 std::atomic<uint32_t> plt_AudioMostPadding{0};
 
 namespace {

@@ -14,6 +14,12 @@ extern void (*fake_ClockMoved)();
 int plt_SoundLiveBuffers();
 int plt_SoundLiveDevices();
 
+// 1 ms. Render threads poll the session once a period in real time, and the
+// fake's output, rendered in bursts as the scripted clock moves, waits for
+// them to feed it: a short period lets a long stretch of music be rendered
+// in much less than its own length.
+std::atomic<int64_t> plt_AudioPeriod{10000};
+
 namespace {
 
 std::mutex& s_CaptureLock = *new std::mutex;

@@ -5,8 +5,12 @@
 #include <SDL.h>
 #include <atomic>
 #include <vector>
+#include "platform/common/plt_audio_host.h"
 #include "platform/common/plt_sound_host.h"
 #include "platform/sdl/sdl_sound.h"
+
+// 10 ms, the usual shared-mode period.
+std::atomic<int64_t> plt_AudioPeriod{100000};
 
 namespace {
 
