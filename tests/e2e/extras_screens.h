@@ -8,6 +8,7 @@
 #include "game/adv/mnu.h"
 #include "game/shell/inp.h"
 #include "tests/support/adv_harness.h"
+#include "tests/support/adv_play.h"
 
 namespace extras {
 
@@ -17,8 +18,9 @@ inline int TitleStep() { return g_TitleSteps[1].step; }
 
 // The cursor on the centre of an area of a group.
 inline void Hover(AdvHarness& h, int group, int area) {
-  const HitArea& a = g_HitAreas[group][area];
-  h.cursor(a.x + a.width / 2, a.y + a.height / 2);
+  int x = 0, y = 0;
+  play::AreaCentre(group, area, &x, &y);
+  h.cursor(x, y);
 }
 
 // Over the area for two steps, then a left click.
