@@ -123,12 +123,25 @@ int SpritesUsed(int first, int last) {
 // background.
 TEST(DemoScenesPlay, ChipTheatreSlowsToAQuarterRateForItsMomentAndSoundsBothWalkers) {
   DEMOPLAY_NEED_DEMO();
+  // The manifest's files of the stage are read in chapter 1's script.
+  std::vector<std::string> stageFiles;
+  for (const demo::Entry& e : demo::Manifest())
+    if (e.feature.rfind("chip theatre", 0) == 0) {
+      stageFiles.push_back(demoplay::ManifestForm(e.path));
+      EXPECT_EQ(e.run, "memo0101") << e.path;
+    }
+  ASSERT_GE(stageFiles.size(), 8u);
+  const int se001 = demoplay::ManifestPitch("pak/ueb.pak:se_001.wav");
+  const int se002 = demoplay::ManifestPitch("pak/ueb.pak:se_002.wav");
+  ASSERT_GT(se001, 0);
+  ASSERT_GT(se002, 0);
+
   Player p;
   ASSERT_TRUE(NewGameTo(p, 0));
   const uint32_t chapterAt = FakeTime();
   ASSERT_GE(p.Read([] { return g_ChipMode != 0; }, 3000, "the chip theatre"), 0);
   const uint32_t stageAt = FakeTime();
-  EXPECT_EQ(p.HeardSince(chapterAt, {demoplay::kSe001, demoplay::kSe002}), std::vector<int>{})
+  EXPECT_EQ(p.HeardSince(chapterAt, {se001, se002}), std::vector<int>{})
       << "no footsteps in the chapter before the stage";
   EXPECT_EQ(g_ChipStage.stage, 1);
 
@@ -185,16 +198,18 @@ TEST(DemoScenesPlay, ChipTheatreSlowsToAQuarterRateForItsMomentAndSoundsBothWalk
   EXPECT_EQ(g_ChipRateMode, 0);
 
   // Both walkers' steps were heard on the stage.
-  EXPECT_EQ(p.HeardSince(stageAt, {demoplay::kSe001, demoplay::kSe002}),
-            (std::vector<int>{demoplay::kSe001, demoplay::kSe002}))
+  EXPECT_EQ(p.HeardSince(stageAt, {se001, se002}), (std::vector<int>{se001, se002}))
       << "se_001 and se_002 by their notes, " << stageAt << " to " << stageEnd << " ms";
 
   // The next background tore the stage down: no chip, no walker, no bar.
   for (int c = 0; c < AVG_CHIPS; ++c) EXPECT_FALSE(g_ChipRecords[c].used) << c;
   EXPECT_EQ(AVG_ChipChar(1), nullptr);
   EXPECT_EQ(SpritesUsed(AVG_CHIP_CHAR_SPRITE, AVG_CHIP_CHAR_SPRITE + AVG_CHIP_CHARS - 1), 0);
+  EXPECT_EQ(SpritesUsed(93, 94), 0) << "the bars";
   p.h.step(2);
   p.ExpectNoStrayBoxOrMissingFile();
+  std::set<std::string> opened = p.ExpectOpenedFilesInManifest();
+  for (const std::string& f : stageFiles) EXPECT_EQ(opened.count(f), 1u) << f << " read for the stage";
 }
 
 // ---- the scene effects --------------------------------------------------------------
