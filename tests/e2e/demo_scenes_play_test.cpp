@@ -98,6 +98,14 @@ play::Picture FramePicture() {
   return p;
 }
 
+play::Picture BlackPicture() {
+  play::Picture p;
+  p.width = 640;
+  p.height = 480;
+  p.bgr.assign(640 * 480 * 3, 0);
+  return p;
+}
+
 // A hash of rows 0 to 359 of the frame (the message window below aside).
 uint64_t UpperRowsHash() {
   uint64_t hash = 1469598103934665603ull;
@@ -158,10 +166,7 @@ TEST(DemoScenesPlay, ChipTheatreSlowsToAQuarterRateForItsMomentAndSoundsBothWalk
     if (AVG_ChipChar(1) && AVG_ChipChar(2)) ++charsSeen;
     if (g_ChipRateMode == 1 && barsChecked++ == 0) {
       // What the player sees in the moment: the bars black, the stage drawn.
-      play::Picture black;
-      black.width = 640;
-      black.height = 480;
-      black.bgr.assign(640 * 480 * 3, 0);
+      const play::Picture black = BlackPicture();
       EXPECT_EQ(play::RegionDiff(black, {0, 0, 640, AVG_CHIP_TOP}), 0) << "the upper bar";
       EXPECT_EQ(play::RegionDiff(black, {0, AVG_CHIP_TOP + AVG_CHIP_H, 640, 480 - AVG_CHIP_TOP - AVG_CHIP_H}), 0)
           << "the lower bar";
@@ -383,12 +388,7 @@ TEST_P(DemoEffects, DrawnWhileItRunsThenTornDown) {
   const EffectCase& c = GetParam();
   Player p;
   ASSERT_TRUE(NewGameTo(p, c.first, c.second, c.second >= 0));
-  play::Picture picture = c.picture ? play::LoadPicture(c.picture) : play::Picture{};
-  if (c.plain == kBlack) {
-    picture.width = 640;
-    picture.height = 480;
-    picture.bgr.assign(640 * 480 * 3, 0);
-  }
+  play::Picture picture = c.plain == kBlack ? BlackPicture() : c.picture ? play::LoadPicture(c.picture) : play::Picture{};
   auto compare = [&] {
     return c.plain == kPicture ? CompareRows(picture, 360, g_Scene.viewX, g_Scene.viewY) : CompareRows(picture, 360);
   };
