@@ -390,14 +390,6 @@ void OpeningMovieLeg(Player& p) {
 
 // ---- the music room ---------------------------------------------------------------------
 
-// The held note of a sound of the manifest, in Hz (its format's last word).
-int ManifestPitch(const std::string& path) {
-  for (const demo::Entry& e : demo::Manifest())
-    if (e.path == path && !e.format.empty()) return atoi(e.format.back().c_str());
-  ADD_FAILURE() << path << " is not in the manifest";
-  return 0;
-}
-
 // The music room's piece k as CD track k + 2 and as the stream bgm_(k + 2).
 std::string TrackFile(int k, bool streamed) {
   static const char* const kContainers[] = {"ogg", "flac", "mp3", "wav"};
@@ -412,7 +404,10 @@ std::string TrackFile(int k, bool streamed) {
 // Every piece's note (the room's pieces, the extra one included).
 std::vector<int> PiecePitches(bool streamed) {
   std::vector<int> out;
-  for (int k = 0; k <= MNU_EXTRA_TRACK; ++k) out.push_back(ManifestPitch(TrackFile(k, streamed)));
+  for (int k = 0; k <= MNU_EXTRA_TRACK; ++k) {
+    out.push_back(demoplay::ManifestPitch(TrackFile(k, streamed)));
+    EXPECT_GT(out.back(), 0) << TrackFile(k, streamed) << " is a sound of the manifest";
+  }
   return out;
 }
 
