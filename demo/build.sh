@@ -165,6 +165,29 @@ for line in "${lines[@]}"; do
 done
 wait
 
+# A file an older manifest named, and this script made, goes with its
+# record once the manifest no longer names it (the folder holds exactly the
+# manifest's files). Its path is the first field of its record; a path out
+# of the data folder is left alone.
+declare -A current=()
+for line in "${lines[@]}"; do current[$(record "${line%%$'\t'*}")]=1; done
+for pak in $(printf '%s\n' "${lines[@]}" | cut -f1 | grep '\.pak:' | sed 's/:.*//' | sort -u); do
+  current[$(record "$pak")]=1
+done
+for rec in "$work/keys"/*; do
+  [ -f "$rec" ] && [ -z "${current[$rec]:-}" ] || continue
+  first=$(head -n 1 "$rec")
+  old=${first%%$'\t'*}
+  [ "$old" != "$first" ] || old=  # an archive's record: no path
+  case $old in
+    '' | /* | *..*) ;;
+    *.pak:*) rm -f "$(member_dir "${old%%:*}")/${old#*:}" ;;
+    *) rm -f "$out/$old" ;;
+  esac
+  rm -f "$rec"
+done
+unset current
+
 # The archives: packed again when a member's bytes or the member set changed.
 paks=$(printf '%s\n' "${lines[@]}" | cut -f1 | grep '\.pak:' | sed 's/:.*//' | sort -u)
 for pak in $paks; do
