@@ -11,8 +11,10 @@
 # out of date when its recipe, its manifest line or a tool it is made with
 # has changed since it was made. Every file is written under a temporary
 # name and renamed; nothing that the manifest does not name is touched in
-# OUT, so saves, "Sys.sav" and err/debug.txt survive. The same sources give
-# the same bytes on every run and in every folder. DEMO_JOBS (default 4)
+# OUT, so saves, "Sys.sav" and err/debug.txt survive (save a file this
+# script made for an older manifest, which goes once the manifest drops
+# it). The same sources give the same bytes on every run and in every
+# folder. DEMO_JOBS (default 4)
 # files are made at a time. Without ImageMagick, sox or FFmpeg the files that
 # need them are left out and the missing program is named.
 set -euo pipefail
