@@ -331,3 +331,17 @@ std::string InChild(const std::function<void(std::string* out)>& fn) {
 }
 
 }  // namespace demoplay
+
+namespace demoplay {
+
+int ManifestPitch(const std::string& manifestPath) {
+  for (const demo::Entry& e : demo::Manifest()) {
+    if (e.path != manifestPath || e.format.empty()) continue;
+    const std::string& w = e.format.back();
+    if (w.size() < 3 || w.compare(w.size() - 2, 2, "Hz") != 0) return 0;
+    return atoi(w.c_str());
+  }
+  return 0;
+}
+
+}  // namespace demoplay

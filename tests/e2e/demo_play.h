@@ -137,3 +137,11 @@ int SceneFlagInSysFile(const std::string& sys, int i);
 std::string InChild(const std::function<void(std::string* out)>& fn);
 
 }  // namespace demoplay
+
+namespace demoplay {
+
+// The pitch (Hz) of the held note a sound of the manifest opens with (its
+// format's last word, "1040Hz"); 0 when the path is not a sound of it.
+int ManifestPitch(const std::string& manifestPath);
+
+}  // namespace demoplay
