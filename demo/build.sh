@@ -11,8 +11,10 @@
 # out of date when its recipe, its manifest line or a tool it is made with
 # has changed since it was made. Every file is written under a temporary
 # name and renamed; nothing that the manifest does not name is touched in
-# OUT, so saves, "Sys.sav" and err/debug.txt survive. The same sources give
-# the same bytes on every run and in every folder. DEMO_JOBS (default 4)
+# OUT, so saves, "Sys.sav" and err/debug.txt survive (save a file this
+# script made for an older manifest, which goes once the manifest drops
+# it). The same sources give the same bytes on every run and in every
+# folder. DEMO_JOBS (default 4)
 # files are made at a time. Without ImageMagick, sox or FFmpeg the files that
 # need them are left out and the missing program is named.
 set -euo pipefail
@@ -164,6 +166,29 @@ for line in "${lines[@]}"; do
   run_line "$path" "$kind" "$format" &
 done
 wait
+
+# A file an older manifest named, and this script made, goes with its
+# record once the manifest no longer names it (the folder holds exactly the
+# manifest's files). Its path is the first field of its record; a path out
+# of the data folder is left alone.
+declare -A current=()
+for line in "${lines[@]}"; do current[$(record "${line%%$'\t'*}")]=1; done
+for pak in $(printf '%s\n' "${lines[@]}" | cut -f1 | grep '\.pak:' | sed 's/:.*//' | sort -u); do
+  current[$(record "$pak")]=1
+done
+for rec in "$work/keys"/*; do
+  [ -f "$rec" ] && [ -z "${current[$rec]:-}" ] || continue
+  first=$(head -n 1 "$rec")
+  old=${first%%$'\t'*}
+  [ "$old" != "$first" ] || old=  # an archive's record: no path
+  case $old in
+    '' | /* | *..*) ;;
+    *.pak:*) rm -f "$(member_dir "${old%%:*}")/${old#*:}" ;;
+    *) rm -f "$out/$old" ;;
+  esac
+  rm -f "$rec"
+done
+unset current
 
 # The archives: packed again when a member's bytes or the member set changed.
 paks=$(printf '%s\n' "${lines[@]}" | cut -f1 | grep '\.pak:' | sed 's/:.*//' | sort -u)

@@ -168,7 +168,31 @@ TEST(DemoData, BuildIntoAFreshFolderGivesTheSameBytesThenMakesOnlyWhatIsMissingO
   fputs("an older recipe", rec);
   fclose(rec);
   int64_t picture = MTime(base + "/work/grp/t0000.bmp");
+  // A file the build made for a line an older manifest had goes with its
+  // record (a loose file, an archive member); one it did not make stays.
+  struct Dropped {
+    std::string line, file, record;
+  };
+  const std::vector<Dropped> dropped = {
+      {"fnt/font40.fd0\tfd\t40 0", out + "/fnt/font40.fd0", base + "/work/keys/fnt_font40.fd0"},
+      {"grp.pak:t9999.bmp\tbmp\t24 8x8", base + "/work/grp/t9999.bmp", base + "/work/keys/grp.pak_t9999.bmp"}};
+  for (const Dropped& d : dropped)
+    for (const std::string& f : {d.file, d.record}) {
+      FILE* w = fopen(f.c_str(), "wb");
+      ASSERT_NE(w, nullptr) << f;
+      fputs((d.line + "\n").c_str(), w);
+      fclose(w);
+    }
+  FILE* foreign = fopen((out + "/fnt/font40.fd1").c_str(), "wb");
+  ASSERT_NE(foreign, nullptr);
+  fclose(foreign);
   EXPECT_EQ(RunBuild(out), "demo: made 3 of " + total + " files");
+  for (const Dropped& d : dropped) {
+    EXPECT_EQ(MTime(d.file), -1) << d.line;
+    EXPECT_EQ(MTime(d.record), -1) << d.line;
+  }
+  EXPECT_NE(MTime(out + "/fnt/font40.fd1"), -1) << "not made by the build";
+  ASSERT_EQ(unlink((out + "/fnt/font40.fd1").c_str()), 0);
   EXPECT_TRUE(demo::ReadFile(out + "/sdt/memo0101.sdt") == script);
   EXPECT_TRUE(demo::ReadFile(out + "/pak/ueb.pak") == demo::ReadFile(demo::DataDir() + "/pak/ueb.pak"));
   EXPECT_NE(MTime(base + "/work/grp/t0000.bmp"), picture);

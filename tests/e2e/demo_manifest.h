@@ -90,7 +90,7 @@ inline std::string WhatTheBuildLacks() {
     if (std::system(cmd.c_str()) != 0) return p;
   }
   struct stat st;
-  if (stat((std::string(TEST_BINARY_DIR) + "/fnt/font40.fd3").c_str(), &st) != 0) return "the IPA fonts";
+  if (stat((std::string(TEST_BINARY_DIR) + "/fnt/font24.fd3").c_str(), &st) != 0) return "the IPA fonts";
   return "";
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/adv/avg.h"
+#include "game/adv/avg_char_state.h"
 #include "game/adv/avg_chip.h"
 #include "game/adv/avg_credits.h"
 #include "game/adv/avg_effect.h"
@@ -254,11 +255,14 @@ bool MessageShown(int n) { return g_PendingText == n && g_Msg.state == AVG_MSG_S
 const EffectCase kEffects[] = {
     // The storm's rain over the lantern room at night: light lines only,
     // falling from step to step; thinned out to none before the flashback.
+    // (Sampled while no character stands there: the keeper comes back by
+    // the lamp after the lightning, message 22 still shown.)
     {"Rain", 0, -1, [] { return g_Rain.on != 0 && g_Rain.count > 0; },
      [] { return g_Rain.on == 0 && SpritesUsed(AVG_SPR_FX_FIRST, AVG_SPR_FX_LAST) == 0; }, kPicture, "b02200.bmp",
      [] {
        if (g_Scene.bgNumber != 200 || g_Scene.tone != 0 || g_Scene.moveActive || g_Tint.active || g_Scene.transActive ||
-           g_Scene.quakeActive)
+           g_Scene.quakeActive ||
+           std::any_of(std::begin(g_CharSlots), std::end(g_CharSlots), [](const CharSlot& c) { return c.used != 0; }))
          return -1;
        if (g_Rain.on && g_Rain.count > 0)
          return MessageShown(13) || MessageShown(22) ? (int)(SpritesUsed(AVG_SPR_FX_FIRST, AVG_SPR_FX_LAST) == g_Rain.count) : -1;

@@ -64,7 +64,7 @@ std::string ReadText(const std::string& p) {
 std::string MissingDemoData() {
   for (const char* f : {"sdt/memo9999.sdt", "grp.pak", "pak/ueb.pak", "ueb/bgm_000.ueb", "music/Track02.ogg",
                         "mov/Title640_30.avi", "mov/Fenn.apc", "fnt/font08.fd0", "fnt/font20.fd0",
-                        "fnt/font24.fd0", "fnt/font40.fd3", "err"}) {
+                        "fnt/font24.fd0", "fnt/font24.fd3", "err"}) {
     if (!Exists(kDemoData + "/" + f)) return kDemoData + "/" + f;
   }
   return "";
