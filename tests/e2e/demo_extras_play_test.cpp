@@ -123,6 +123,56 @@ void ExpectOpened(Player& p, const std::vector<std::string>& files) {
   for (const std::string& f : files) EXPECT_EQ(opened.count(f), 1u) << f;
 }
 
+// ---- the music room ---------------------------------------------------------------------
+
+// The music room's piece k as CD track k + 2 and as the stream bgm_(k + 2).
+std::string TrackFile(int k, bool streamed) {
+  static const char* const kContainers[] = {"ogg", "flac", "mp3", "wav"};
+  char name[40];
+  if (streamed)
+    snprintf(name, sizeof name, "ueb/bgm_%03d.ueb", k + 2);
+  else
+    snprintf(name, sizeof name, "music/Track%02d.%s", k + 2, kContainers[k % 4]);
+  return name;
+}
+
+// Every piece's note (the room's pieces, the extra one included).
+std::vector<int> PiecePitches(bool streamed) {
+  std::vector<int> out;
+  for (int k = 0; k <= MNU_EXTRA_TRACK; ++k) {
+    out.push_back(demoplay::ManifestPitch(TrackFile(k, streamed)));
+    EXPECT_GT(out.back(), 0) << TrackFile(k, streamed) << " is a sound of the manifest";
+  }
+  return out;
+}
+
+// Piece k clicked: the notes of the pieces heard from a quarter second
+// after it began (the piece before fades out meanwhile) to 40 steps later.
+// In CD mode the piece begins once the CD layer's fade-out of the one
+// before has ended.
+std::vector<int> PlayPiece(Player& p, int k, const std::vector<int>& pitches) {
+  extras::Click(p.h, 1, k);
+  EXPECT_EQ(g_MusicRoom.current, k);
+  if (g_Settings.sound == 0)
+    p.h.runUntil([k] { return g_CdAudio && g_CdAudio->current == k + 2 && g_CdAudio->state == CDA_PLAYING; }, 120,
+                 "the CD track playing");
+  const uint32_t from = FakeTime();
+  p.h.step(40);
+  return play::TonesHeard(from + 250, FakeTime(), pitches);
+}
+
+// The music room opened from the title, the cursor off its areas: its
+// background whole (t3000.bmp, or t3001.bmp with the extra piece).
+void OpenMusicRoom(Player& p, const char* background) {
+  extras::OpenFromTitle(p.h, 7, g_MusicRoom.state);
+  ASSERT_EQ(g_MusicRoom.state, 4);
+  p.h.cursor(2, 2);
+  p.h.step(2);
+  EXPECT_EQ(play::RegionDiff(play::LoadPicture(background), {0, 0, 640, 480}), 0) << background;
+}
+
+// ---- the endings' tests ----------------------------------------------------------------
+
 // Endings A and B from a fresh start, B's game skipping the texts read in A's.
 TEST(DemoPlay, RunCEndingsAAndBTheReadChapterSkipped) {
   DEMOPLAY_NEED_DEMO();
@@ -148,8 +198,9 @@ TEST(DemoPlay, RunCEndingsAAndBTheReadChapterSkipped) {
   ExpectOpened(p, {"sdt/memo0101.sdt", "grp.pak:v10100.bmp", "grp.pak:v60000.bmp"});
 }
 
-// Endings C and D after A and B (played in a child, their "Sys.sav" kept):
-// the four extras buttons.
+// Endings D and C after A and B (played in a child, their "Sys.sav"
+// kept): the four extras buttons. Between them, the music room before its
+// extra piece (ending C's) is unlocked, in CD mode.
 TEST(DemoPlay, RunCEndingsCAndDAfterAAndBGiveFourExtras) {
   DEMOPLAY_NEED_DEMO();
   const std::string sys = SysFileAfter({kEndingA, kEndingB});
@@ -158,9 +209,19 @@ TEST(DemoPlay, RunCEndingsCAndDAfterAAndBGiveFourExtras) {
   Player p;
   BeginWith(p, sys);
   EXPECT_EQ(MNU_CountExtras(), 3) << "the endings of the Sys.sav";
-  ASSERT_GT(PlayToAnEnding(p, kEndingC.first, kEndingC.second, Reading::kSkipRead), 0);
   ASSERT_GT(PlayToAnEnding(p, kEndingD.first, kEndingD.second, Reading::kSkipRead), 0);
-  EXPECT_EQ(p.creditsKinds, (std::vector<int>{11, 2})) << "each ending's credits, each to the title";
+
+  // The music room: 22 pieces, piece 6 is CD track 8.
+  ASSERT_EQ(MNU_CountExtras(), 4);
+  ASSERT_EQ(g_Settings.sound, 0);
+  OpenMusicRoom(p, "t3000.bmp");
+  EXPECT_EQ(INP_IsAreaEnabled(1, MNU_EXTRA_TRACK), 0) << "no extra piece before ending C";
+  const std::vector<int> cd = PiecePitches(false);
+  EXPECT_EQ(PlayPiece(p, 6, cd), std::vector<int>{cd[6]}) << TrackFile(6, false);
+  extras::BackToMenu(p.h);
+
+  ASSERT_GT(PlayToAnEnding(p, kEndingC.first, kEndingC.second, Reading::kSkipRead), 0);
+  EXPECT_EQ(p.creditsKinds, (std::vector<int>{2, 11})) << "each ending's credits, each to the title";
   for (int v : {0, 1, 2, 4}) EXPECT_EQ(SAV_GetSysVar(v), 1) << "the variable of an ending: " << v;
   for (int f : {0, 1, 4, 5}) EXPECT_NE(SAV_GetSceneFlag(f), 0) << f;
 
@@ -388,59 +449,16 @@ void OpeningMovieLeg(Player& p) {
   EXPECT_EQ(Opens("mov/yukimori640_30.avi"), opens640) << "the small movie at level 0";
 }
 
-// ---- the music room ---------------------------------------------------------------------
-
-// The music room's piece k as CD track k + 2 and as the stream bgm_(k + 2).
-std::string TrackFile(int k, bool streamed) {
-  static const char* const kContainers[] = {"ogg", "flac", "mp3", "wav"};
-  char name[40];
-  if (streamed)
-    snprintf(name, sizeof name, "ueb/bgm_%03d.ueb", k + 2);
-  else
-    snprintf(name, sizeof name, "music/Track%02d.%s", k + 2, kContainers[k % 4]);
-  return name;
-}
-
-// Every piece's note (the room's pieces, the extra one included).
-std::vector<int> PiecePitches(bool streamed) {
-  std::vector<int> out;
-  for (int k = 0; k <= MNU_EXTRA_TRACK; ++k) {
-    out.push_back(demoplay::ManifestPitch(TrackFile(k, streamed)));
-    EXPECT_GT(out.back(), 0) << TrackFile(k, streamed) << " is a sound of the manifest";
-  }
-  return out;
-}
-
-// Piece k clicked: the notes of the pieces heard from a quarter second
-// after it began (the piece before fades out meanwhile) to 40 steps later.
-// In CD mode the piece begins once the CD layer's fade-out of the one
-// before has ended.
-std::vector<int> PlayPiece(Player& p, int k, const std::vector<int>& pitches) {
-  extras::Click(p.h, 1, k);
-  EXPECT_EQ(g_MusicRoom.current, k);
-  if (g_Settings.sound == 0)
-    p.h.runUntil([k] { return g_CdAudio && g_CdAudio->current == k + 2 && g_CdAudio->state == CDA_PLAYING; }, 120,
-                 "the CD track playing");
-  const uint32_t from = FakeTime();
-  p.h.step(40);
-  return play::TonesHeard(from + 250, FakeTime(), pitches);
-}
+// ---- the music room, streamed --------------------------------------------------------
 
 void MusicRoomLeg(Player& p) {
-  // CD mode: piece 6 is CD track 8.
-  ASSERT_EQ(g_Settings.sound, 0);
-  extras::OpenFromTitle(p.h, 7, g_MusicRoom.state);
-  ASSERT_EQ(g_MusicRoom.state, 4);
-  const std::vector<int> cd = PiecePitches(false);
-  EXPECT_EQ(PlayPiece(p, 6, cd), std::vector<int>{cd[6]}) << TrackFile(6, false);
-  extras::BackToMenu(p.h);
-
-  // The streamed waves (the window menu's choice): every piece in turn.
+  // The streamed waves (the window menu's choice): every piece in turn,
+  // with the extra one ending C unlocked.
   PLT_SendMessage(g_MainWindow, PLT_WM_COMMAND, 40031, 0);
   p.h.step(2);
   ASSERT_EQ(g_Settings.sound, 1);
-  extras::OpenFromTitle(p.h, 7, g_MusicRoom.state);
-  ASSERT_EQ(g_MusicRoom.state, 4);
+  EXPECT_EQ(MNU_MusicExtraTracks(), MNU_TRACKS + 1);
+  OpenMusicRoom(p, "t3001.bmp");
   const std::vector<int> streamed = PiecePitches(true);
   const int pieces = MNU_MusicExtraTracks();
   for (int k = 0; k < pieces; ++k)
