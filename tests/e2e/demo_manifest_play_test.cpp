@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <dirent.h>
 #include <set>
@@ -112,13 +113,26 @@ bool OpenedByOthers(const demo::Entry& e) {
          p.find("track24_subs.tsv") != std::string::npos;
 }
 
-// The gallery's pictures and thumbnails of its table (and the scene
-// replay's, which shares them): the gallery loads only those of pictures
-// seen, and the demo's story shows few of the table's codes, so most are
-// opened by no run. Those the four endings show are opened by run C's
-// gallery and replay legs, which check them by name.
-bool GalleryTablePicture(const demo::Entry& e) {
-  return e.feature.rfind("CG gallery picture", 0) == 0 || e.feature.rfind("CG gallery thumbnail", 0) == 0;
+// The gallery's files that only the extras tests of tests/adv open, on
+// system files of their own: the thumbnails of the codes no story marks
+// seen (ExtrasEdges.EverythingSetInTheSystemFile sets every CG bit and
+// scene byte, so the gallery and the replay load every thumbnail), and the
+// pictures of the codes those tests view (the story's own codes' pictures
+// are the story's CG lines). The story marks seen 1000, 1010, 1040, 1041
+// and 6000 (its CgLoad commands) and 1210 (the staff credits), and unlocks
+// replay scenes 0, 1, 4 and 5: their thumbnails are opened by run C's
+// gallery and replay legs, so they are no exception.
+int GalleryCode(const demo::Entry& e, const char* what) {
+  const std::string prefix = std::string(what) + ", code ";
+  return e.feature.rfind(prefix, 0) == 0 ? atoi(e.feature.c_str() + prefix.size()) : -1;
+}
+
+bool OpenedOnlyByExtrasTests(const demo::Entry& e) {
+  static const std::set<int> storyCodes = {1000, 1010, 1040, 1041, 6000, 1210, 14000, 14020, 12000, 12060};
+  static const std::set<int> viewedByTests = {2000, 2001, 2002, 2100, 3000, 6010, 7000, 16000};
+  const int thumbnail = GalleryCode(e, "CG gallery thumbnail");
+  if (thumbnail >= 0) return !storyCodes.count(thumbnail);
+  return viewedByTests.count(GalleryCode(e, "CG gallery picture")) != 0;
 }
 
 TEST(DemoManifestPlay, TheRunsOpenEveryFileOfTheManifest) {
@@ -137,7 +151,7 @@ TEST(DemoManifestPlay, TheRunsOpenEveryFileOfTheManifest) {
       if (!f.empty()) opened.insert(f);
   std::string unopened;
   for (const demo::Entry& e : demo::Manifest())
-    if (!OpenedByOthers(e) && !GalleryTablePicture(e) && !opened.count(demoplay::ManifestForm(e.path)))
+    if (!OpenedByOthers(e) && !OpenedOnlyByExtrasTests(e) && !opened.count(demoplay::ManifestForm(e.path)))
       unopened += "\n  " + e.path + " (" + e.feature + "; " + e.run + ")";
   EXPECT_EQ(unopened, "") << "manifest files opened by no run; the runs' lists:" << used
                           << (left.empty() ? "" : "; left out as older than the program, the manifest or the data:" + left);

@@ -667,15 +667,18 @@ TEST_F(DemoGame, EveryRectangleAScreenReadsLiesInsideItsPicture) {
   for (int row = 0; row < 6; row++) rects.push_back({"t3104.bmp", 0, 18 * row, 84, 18, "mode button face"});
   for (int row = 0; row < 3; row++) rects.push_back({"t3105.bmp", 0, 12 * row, 68, 12, "mode indicator"});
   for (const char* bg : {"t3000.bmp", "t3001.bmp"}) rects.push_back({bg, 0, 0, 640, 480, "music room background"});
-  // Every gallery code's picture (a whole screen; the tall one twice as
-  // high) and its thumbnail of one cell.
+  // Every gallery code's thumbnail of one cell, and its picture (a whole
+  // screen; the tall one twice as high) where the data holds one: the
+  // gallery opens a picture only once it has been seen, and the data
+  // leaves out those of codes nothing marks seen.
+  const std::set<std::string> pictures = demo::NamesOfKind(demo::Manifest(), "bmp");
   for (int page = 0; page < 7; page++)
     for (int cell = 0; cell < 12; cell++)
       for (int k = 0; k < 10 && g_GalleryTable[page][cell][k] > 0; k++) {
         char full[32], small[32];
         MNU_GalleryPictureName(g_GalleryTable[page][cell][k], 0, full, sizeof full);
         MNU_GalleryPictureName(g_GalleryTable[page][cell][k], 1, small, sizeof small);
-        rects.push_back({full, 0, 0, 640, 480, "gallery picture"});
+        if (pictures.count(full)) rects.push_back({full, 0, 0, 640, 480, "gallery picture"});
         rects.push_back({small, 0, 0, 130, 98, "gallery thumbnail"});
       }
   rects.push_back({"v21000.bmp", 0, 480, 640, 480, "the tall picture's lower half"});
