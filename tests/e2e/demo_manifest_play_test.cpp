@@ -112,16 +112,13 @@ bool OpenedByOthers(const demo::Entry& e) {
          p.find("track24_subs.tsv") != std::string::npos;
 }
 
-// Not opened yet: the title's extras screens (the CG gallery, the scene
-// replay with its scripts memo9000-9003, the music room with its streams)
-// are to be opened by run C's extras legs, which are being added; until
-// they run, the files only those screens open (by the manifest's run
-// column) are left out here. This goes once run C opens the screens.
-bool ForRunCsExtrasLegs(const demo::Entry& e) {
-  static const std::set<std::string> kRuns = {"CG gallery", "CG gallery, scene replay", "scene replay", "music room",
-                                              "music room (extra piece)", "memo9000", "memo9001", "memo9002",
-                                              "memo9003"};
-  return kRuns.count(e.run) != 0;
+// The gallery's pictures and thumbnails of its table (and the scene
+// replay's, which shares them): the gallery loads only those of pictures
+// seen, and the demo's story shows few of the table's codes, so most are
+// opened by no run. Those the four endings show are opened by run C's
+// gallery and replay legs, which check them by name.
+bool GalleryTablePicture(const demo::Entry& e) {
+  return e.feature.rfind("CG gallery picture", 0) == 0 || e.feature.rfind("CG gallery thumbnail", 0) == 0;
 }
 
 TEST(DemoManifestPlay, TheRunsOpenEveryFileOfTheManifest) {
@@ -140,7 +137,7 @@ TEST(DemoManifestPlay, TheRunsOpenEveryFileOfTheManifest) {
       if (!f.empty()) opened.insert(f);
   std::string unopened;
   for (const demo::Entry& e : demo::Manifest())
-    if (!OpenedByOthers(e) && !ForRunCsExtrasLegs(e) && !opened.count(demoplay::ManifestForm(e.path)))
+    if (!OpenedByOthers(e) && !GalleryTablePicture(e) && !opened.count(demoplay::ManifestForm(e.path)))
       unopened += "\n  " + e.path + " (" + e.feature + "; " + e.run + ")";
   EXPECT_EQ(unopened, "") << "manifest files opened by no run; the runs' lists:" << used
                           << (left.empty() ? "" : "; left out as older than the program, the manifest or the data:" + left);

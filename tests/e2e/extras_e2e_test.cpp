@@ -26,6 +26,7 @@
 #include "platform/plt_window.h"
 #include "tests/e2e/demo_audio.h"
 #include "tests/e2e/demo_manifest.h"
+#include "tests/e2e/extras_screens.h"
 #include "tests/e2e/frame_hashes.h"
 #include "tests/support/adv_harness.h"
 
@@ -43,43 +44,15 @@ std::string SysFile() {
   return b;
 }
 
-int TitleStep() { return g_TitleSteps[1].step; }
-
-void Hover(AdvHarness& h, int group, int area) {
-  const HitArea& a = g_HitAreas[group][area];
-  h.cursor(a.x + a.width / 2, a.y + a.height / 2);
-}
-
-void Click(AdvHarness& h, int group, int area) {
-  Hover(h, group, area);
-  h.step(2);
-  h.click(0);
-  h.step(1);
-}
-
-// The cursor off every area, then a click anywhere.
-void ClickAway(AdvHarness& h) {
-  h.cursor(2, 2);
-  h.step(1);
-  h.click(0);
-  h.step(1);
-}
+using extras::BackToMenu;
+using extras::Click;
+using extras::ClickAway;
+using extras::Hover;
+using extras::OpenFromTitle;
+using extras::TitleStep;
 
 void ToMenu(AdvHarness& h) {
   h.runUntil([] { return TitleStep() == 12 && g_MainMode == 1; }, 1200, "the title's menu");
-  h.step(2);
-}
-
-void OpenFromTitle(AdvHarness& h, int button, const int32_t& state) {
-  Click(h, 0, button);
-  h.runUntil([&] { return state == 4; }, 200, "the screen runs");
-}
-
-void BackToMenu(AdvHarness& h) {
-  h.cursor(2, 2);
-  h.step(1);
-  h.click(1);
-  h.runUntil([] { return TitleStep() == 12; }, 300, "back in the menu");
   h.step(2);
 }
 
