@@ -224,14 +224,15 @@ TEST_F(SdlMenuLoop, QuitSignalClosesAnOpenPopupAndIsLeftForTheMainLoop) {
     for (int i = 0; i < 1000 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; ++i)
       usleep(2000);
     kill(getpid(), SIGTERM);
-    // A menu that does not notice is closed with Escape after 5 s, so the
-    // failure shows rather than hangs.
+    // A menu that does not notice is closed with Escape after 5 s (twice:
+    // the popup, then the bar), so the failure shows rather than hangs.
     for (int i = 0; i < 500 && !back; ++i) usleep(10000);
     if (!back) {
       rescued = true;
       SDL_Event e = {};
       e.type = SDL_KEYDOWN;
       e.key.keysym.sym = SDLK_ESCAPE;
+      SDL_PushEvent(&e);
       SDL_PushEvent(&e);
     }
   });
