@@ -26,6 +26,15 @@ namespace {
 
 PltLResult Proc(PltWindow, uint32_t, PltWParam, PltLParam) { return 0; }
 
+// A shown 640x480 window of a class of its own on the dummy driver.
+void OpenShownWindow(const char* windowClass, PltWindow* out) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_NE(PLT_RegisterWindowClass(windowClass, Proc), 0);
+  *out = PLT_CreateWindow(windowClass, "menu", 0, 0, 640, 480);
+  ASSERT_NE(*out, nullptr);
+  PLT_ShowWindow(*out);
+}
+
 TEST(SdlMenu, WindowGrowsByTheBarAndTheClientLiesBelowIt) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_NE(PLT_RegisterWindowClass("sdlmenu", Proc), 0);
@@ -141,11 +150,7 @@ namespace {
 class SdlMenuLoop : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_NE(PLT_RegisterWindowClass("sdlmenuloop", Proc), 0);
-    w_ = PLT_CreateWindow("sdlmenuloop", "menu", 0, 0, 640, 480);
-    ASSERT_NE(w_, nullptr);
-    PLT_ShowWindow(w_);
+    ASSERT_NO_FATAL_FAILURE(OpenShownWindow("sdlmenuloop", &w_));
     PltMenu bar = PLT_CreateMenu();
     PltMenu popup = PLT_CreatePopupMenu();
     PLT_AppendMenu(popup, PLT_MF_STRING, 40004, "full");
@@ -261,11 +266,7 @@ namespace {
 class SdlMenuKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_NE(PLT_RegisterWindowClass("sdlmenukeys", Proc), 0);
-    w_ = PLT_CreateWindow("sdlmenukeys", "menu", 0, 0, 640, 480);
-    ASSERT_NE(w_, nullptr);
-    PLT_ShowWindow(w_);
+    ASSERT_NO_FATAL_FAILURE(OpenShownWindow("sdlmenukeys", &w_));
     PltMenu bar = PLT_CreateMenu();
     PltMenu screen = PLT_CreatePopupMenu();
     PltMenu effects = PLT_CreatePopupMenu();
