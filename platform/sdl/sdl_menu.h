@@ -23,6 +23,11 @@ void sdlMenuFont_Draw(SdlMenuCanvas* canvas, int x, int y, const std::string& cp
 // Height of a line of text in pixels.
 int sdlMenuFont_LineHeight();
 
+// ---- keys of items -------------------------------------------------------
+// The item's key: the letter or digit after "&" in its text, lower case;
+// 0 when it has none. The "&" is not shown; the key is drawn underlined.
+char sdlMenu_Mnemonic(const std::string& cp932);
+
 // ---- layout and drawing (in client units: the picture's pixels) -----------
 struct SdlMenuSlot {
   int x, y, width, height;  // rectangle of an item
@@ -44,7 +49,18 @@ SDL_Rect sdlMenu_BarRect(PltWindow window);
 void sdlMenu_RenderBar(PltWindow window);
 // The pump's hook: a press on the bar opens its popup and runs the menu
 // loop until a command is chosen (posted as PLT_WM_COMMAND) or the menu is
-// left. True when the event was the menu's and must go no further.
+// left. From the keyboard, F10 or a lone press and release of Alt makes
+// the bar active, Alt with an item's key opens that item. True when the
+// event was the menu's and must go no further.
 bool sdlMenu_OnEvent(const SDL_Event& e);
+// What the menu loop shows: whether it runs, the bar's hot item, how many
+// popups are open and the hot item of the deepest (-1 for none).
+struct SdlMenuState {
+  bool running;
+  int barHot, depth, hot;
+};
+// A probe for tests: called by the menu loop whenever it has taken every
+// queued event; true closes the menu (no command). Null removes it.
+void sdlMenu_SetProbe(bool (*probe)(const SdlMenuState& state, void* arg), void* arg);
 // The window grows or shrinks by the bar when the bar comes or goes.
 void sdlMenu_FitWindow(PltWindow window);

@@ -49,14 +49,55 @@ void Arrow(SdlMenuCanvas* c, int x, int y, uint32_t rgb) {
 }
 
 int TextTop(int slotY, int slotH) { return slotY + (slotH - sdlMenuFont_LineHeight()) / 2; }
+
+// An item's text as shown: "&" marks the next character as the item's key
+// ("&&" is a plain "&"). At is where the marked character starts, or -1.
+std::string Shown(const std::string& text, size_t* at) {
+  std::string out;
+  if (at) *at = (size_t)-1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char b = (unsigned char)text[i];
+    if (b == '&' && i + 1 < text.size()) {
+      ++i;
+      if (text[i] != '&' && at && *at == (size_t)-1) *at = out.size();
+    } else if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < text.size()) {
+      out += text[i++];  // a double-byte character: its trail byte is never a mark
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// The item's text with its key underlined.
+void Label(SdlMenuCanvas* c, int x, int y, const std::string& text, bool grayed, uint32_t rgb) {
+  size_t at = 0;
+  std::string shown = Shown(text, &at);
+  Text(c, x, y, shown, grayed, rgb);
+  if (at == (size_t)-1 || at >= shown.size()) return;
+  int ux = x + sdlMenuFont_TextWidth(shown.substr(0, at));
+  int uw = sdlMenuFont_TextWidth(shown.substr(at, 1));
+  int uy = y + sdlMenuFont_LineHeight() - 1;
+  if (grayed) Fill(c, ux + 1, uy + 1, uw, 1, kLight);
+  Fill(c, ux, uy, uw, 1, grayed ? kShadow : rgb);
+}
 }  // namespace
+
+char sdlMenu_Mnemonic(const std::string& text) {
+  size_t at = 0;
+  std::string shown = Shown(text, &at);
+  if (at == (size_t)-1 || at >= shown.size()) return 0;
+  unsigned char ch = (unsigned char)shown[at];
+  if (ch >= 'A' && ch <= 'Z') return (char)(ch - 'A' + 'a');
+  if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) return (char)ch;
+  return 0;
+}
 
 std::vector<SdlMenuSlot> sdlMenu_BarLayout(PltMenu bar, int barWidth) {
   std::vector<SdlMenuSlot> slots;
   if (!bar) return slots;
   int x = 0, h = PLT_GetSystemMetrics(PLT_SM_CYMENUSIZE);
   for (const PltMenuItem& it : bar->items) {
-    int w = sdlMenuFont_TextWidth(it.text) + 2 * kBarPad;
+    int w = sdlMenuFont_TextWidth(Shown(it.text, nullptr)) + 2 * kBarPad;
     if (x + w > barWidth) w = barWidth - x > 0 ? barWidth - x : 0;
     slots.push_back(SdlMenuSlot{x, 0, w, h});
     x += w;
@@ -69,7 +110,7 @@ std::vector<SdlMenuSlot> sdlMenu_PopupLayout(PltMenu popup, int* width, int* hei
   int textW = 60, y = kFrame;
   if (popup) {
     for (const PltMenuItem& it : popup->items) {
-      int w = sdlMenuFont_TextWidth(it.text);
+      int w = sdlMenuFont_TextWidth(Shown(it.text, nullptr));
       if (w > textW) textW = w;
     }
   }
@@ -104,7 +145,7 @@ void sdlMenu_DrawBar(SdlMenuCanvas* c, PltMenu bar, int hot) {
       Fill(c, s.x + s.width - 1, s.y, 1, s.height, kLight);
     }
     int off = pressed ? 1 : 0;
-    Text(c, s.x + kBarPad + off, TextTop(s.y, s.height) + off, it.text,
+    Label(c, s.x + kBarPad + off, TextTop(s.y, s.height) + off, it.text,
          (it.flags & (PLT_MF_GRAYED | PLT_MF_DISABLED)) != 0, kText);
   }
 }
@@ -138,8 +179,8 @@ void sdlMenu_DrawPopup(SdlMenuCanvas* c, PltMenu popup, int hot) {
       ink = kHotText;
     }
     if (it.flags & PLT_MF_CHECKED) CheckMark(c, s.x + 5, s.y + (s.height - 9) / 2, grayed ? kShadow : ink);
-    if (isHot && grayed) sdlMenuFont_Draw(c, s.x + kCheckColumn, TextTop(s.y, s.height), it.text, kShadow);
-    else Text(c, s.x + kCheckColumn, TextTop(s.y, s.height), it.text, grayed, ink);
+    if (isHot && grayed) Label(c, s.x + kCheckColumn, TextTop(s.y, s.height), it.text, false, kShadow);
+    else Label(c, s.x + kCheckColumn, TextTop(s.y, s.height), it.text, grayed, ink);
     if (it.flags & PLT_MF_POPUP) Arrow(c, s.x + s.width - 10, s.y + (s.height - 7) / 2, grayed ? kShadow : ink);
   }
 }

@@ -26,6 +26,15 @@ namespace {
 
 PltLResult Proc(PltWindow, uint32_t, PltWParam, PltLParam) { return 0; }
 
+// A shown 640x480 window of a class of its own on the dummy driver.
+void OpenShownWindow(const char* windowClass, PltWindow* out) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_NE(PLT_RegisterWindowClass(windowClass, Proc), 0);
+  *out = PLT_CreateWindow(windowClass, "menu", 0, 0, 640, 480);
+  ASSERT_NE(*out, nullptr);
+  PLT_ShowWindow(*out);
+}
+
 TEST(SdlMenu, WindowGrowsByTheBarAndTheClientLiesBelowIt) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_NE(PLT_RegisterWindowClass("sdlmenu", Proc), 0);
@@ -141,11 +150,7 @@ namespace {
 class SdlMenuLoop : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_NE(PLT_RegisterWindowClass("sdlmenuloop", Proc), 0);
-    w_ = PLT_CreateWindow("sdlmenuloop", "menu", 0, 0, 640, 480);
-    ASSERT_NE(w_, nullptr);
-    PLT_ShowWindow(w_);
+    ASSERT_NO_FATAL_FAILURE(OpenShownWindow("sdlmenuloop", &w_));
     PltMenu bar = PLT_CreateMenu();
     PltMenu popup = PLT_CreatePopupMenu();
     PLT_AppendMenu(popup, PLT_MF_STRING, 40004, "full");
@@ -224,14 +229,15 @@ TEST_F(SdlMenuLoop, QuitSignalClosesAnOpenPopupAndIsLeftForTheMainLoop) {
     for (int i = 0; i < 1000 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; ++i)
       usleep(2000);
     kill(getpid(), SIGTERM);
-    // A menu that does not notice is closed with Escape after 5 s, so the
-    // failure shows rather than hangs.
+    // A menu that does not notice is closed with Escape after 5 s (twice:
+    // the popup, then the bar), so the failure shows rather than hangs.
     for (int i = 0; i < 500 && !back; ++i) usleep(10000);
     if (!back) {
       rescued = true;
       SDL_Event e = {};
       e.type = SDL_KEYDOWN;
       e.key.keysym.sym = SDLK_ESCAPE;
+      SDL_PushEvent(&e);
       SDL_PushEvent(&e);
     }
   });
@@ -244,6 +250,230 @@ TEST_F(SdlMenuLoop, QuitSignalClosesAnOpenPopupAndIsLeftForTheMainLoop) {
   EXPECT_LT(took, 1000u);
   EXPECT_TRUE(ids.empty());
   EXPECT_EQ(PLT_TakeTerminateRequest(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu from the keyboard: keys queued beforehand, then what the menu
+// posted and what it shows once it has taken them all (the probe closes a
+// menu still open at that point).
+//
+//   &Screen: &Full, &Window (grayed), ---, &Effects (&Quality, S&peed), &About
+//   &Quit (a command on the bar)
+//   &Help: &Contents, H&ome
+class SdlMenuKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OpenShownWindow("sdlmenukeys", &w_));
+    PltMenu bar = PLT_CreateMenu();
+    PltMenu screen = PLT_CreatePopupMenu();
+    PltMenu effects = PLT_CreatePopupMenu();
+    PltMenu help = PLT_CreatePopupMenu();
+    PLT_AppendMenu(effects, PLT_MF_STRING, 40007, "&Quality");
+    PLT_AppendMenu(effects, PLT_MF_STRING, 40008, "S&peed");
+    PLT_AppendMenu(screen, PLT_MF_STRING, 40004, "&Full");
+    PLT_AppendMenu(screen, PLT_MF_GRAYED, 40005, "&Window");
+    PLT_AppendMenu(screen, PLT_MF_SEPARATOR, 0, nullptr);
+    PLT_AppendMenu(screen, PLT_MF_POPUP, (uintptr_t)effects, "&Effects");
+    PLT_AppendMenu(screen, PLT_MF_STRING, 40035, "&About");
+    PLT_AppendMenu(help, PLT_MF_STRING, 40037, "&Contents");
+    PLT_AppendMenu(help, PLT_MF_STRING, 40036, "H&ome");
+    PLT_AppendMenu(bar, PLT_MF_POPUP, (uintptr_t)screen, "&Screen");
+    PLT_AppendMenu(bar, PLT_MF_STRING, 40006, "&Quit");
+    PLT_AppendMenu(bar, PLT_MF_POPUP, (uintptr_t)help, "&Help");
+    PLT_SetMenu(w_, bar);
+    Drain();
+    for (int vk = 0; vk < PLT_VK_COUNT; ++vk) PLT_QueryKey(vk);
+    sdlMenu_SetProbe(&SdlMenuKeys::Probe, this);
+  }
+  void TearDown() override { sdlMenu_SetProbe(nullptr, nullptr); }
+
+  static bool Probe(const SdlMenuState& st, void* self) {
+    static_cast<SdlMenuKeys*>(self)->seen_ = st;
+    return true;
+  }
+  void Key(Uint32 type, SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e = {};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(sdlWindow_Handle(w_));
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  // Words: a key's name ("F10", "Down", "Return", "Space", "Escape",
+  // "Left", "Right", "Up", "F4" or a letter) is pressed and released;
+  // "Alt+x" is x with Alt held; "Alt" is a tap of Alt alone; "Alt-down"
+  // and "Alt-up" are its halves.
+  void Type(const std::vector<std::string>& words) {
+    static const std::pair<const char*, SDL_Keycode> kNames[] = {
+        {"F10", SDLK_F10}, {"F4", SDLK_F4}, {"Down", SDLK_DOWN}, {"Up", SDLK_UP}, {"Left", SDLK_LEFT},
+        {"Right", SDLK_RIGHT}, {"Return", SDLK_RETURN}, {"Space", SDLK_SPACE}, {"Escape", SDLK_ESCAPE}};
+    for (const std::string& word : words) {
+      if (word == "Alt" || word == "Alt-down") Key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT);
+      if (word == "Alt" || word == "Alt-up") Key(SDL_KEYUP, SDLK_LALT, 0);
+      if (word == "Alt" || word == "Alt-down" || word == "Alt-up") continue;
+      bool alt = word.rfind("Alt+", 0) == 0;
+      std::string name = alt ? word.substr(4) : word;
+      SDL_Keycode sym = name.size() == 1 ? (SDL_Keycode)name[0] : SDLK_UNKNOWN;
+      for (const auto& n : kNames)
+        if (name == n.first) sym = n.second;
+      ASSERT_NE(sym, SDLK_UNKNOWN) << word;
+      if (alt) Key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT);
+      Key(SDL_KEYDOWN, sym, alt ? KMOD_LALT : 0);
+      Key(SDL_KEYUP, sym, alt ? KMOD_LALT : 0);
+      if (alt) Key(SDL_KEYUP, SDLK_LALT, 0);
+    }
+  }
+  // Takes the queue in; the commands posted and the keys the window got.
+  void Drain() {
+    commands_.clear();
+    keys_.clear();
+    PltMessage m;
+    while (PLT_PeekMessage(&m)) {
+      PLT_GetMessage(&m);
+      if (m.message == PLT_WM_COMMAND) commands_.push_back(m.wParam);
+      if (m.message == PLT_WM_KEYDOWN) keys_.push_back(m.wParam);
+    }
+  }
+  PltWindow w_ = nullptr;
+  SdlMenuState seen_ = {false, -1, 0, -1};
+  std::vector<PltWParam> commands_, keys_;
+};
+
+struct KeyCase {
+  std::vector<std::string> keys;
+  unsigned command;  // 0: none posted
+  bool open;         // the menu was still up after the last key
+  int barHot, depth, hot;
+};
+
+TEST_F(SdlMenuKeys, KeySequencesPostTheirCommandAndLeaveTheRightItemHot) {
+  const KeyCase cases[] = {
+      // Activating the bar: F10 or a tap of Alt, the first item hot.
+      {{"F10"}, 0, true, 0, 0, -1},
+      {{"Alt"}, 0, true, 0, 0, -1},
+      {{"Alt-down", "x", "Alt-up"}, 0, false, 0, 0, 0},  // Alt used with a key is no tap
+      {{"F10", "F10"}, 0, false, 0, 0, 0},
+      {{"F10", "Alt"}, 0, false, 0, 0, 0},
+      // Along the bar, wrapping, and into a popup.
+      {{"F10", "Right"}, 0, true, 1, 0, -1},
+      {{"F10", "Left"}, 0, true, 2, 0, -1},
+      {{"F10", "Down"}, 0, true, 0, 1, 0},
+      {{"F10", "Return"}, 0, true, 0, 1, 0},
+      {{"F10", "Right", "Return"}, 40006, false, 0, 0, 0},
+      // Up and Down skip the grayed item and the separator, and wrap.
+      {{"F10", "Down", "Down"}, 0, true, 0, 1, 3},
+      {{"F10", "Down", "Down", "Down"}, 0, true, 0, 1, 4},
+      {{"F10", "Down", "Down", "Down", "Down"}, 0, true, 0, 1, 0},
+      {{"F10", "Down", "Up"}, 0, true, 0, 1, 4},
+      // Choosing.
+      {{"F10", "Down", "Return"}, 40004, false, 0, 0, 0},
+      {{"F10", "Down", "Space"}, 40004, false, 0, 0, 0},
+      {{"F10", "Down", "Up", "Return"}, 40035, false, 0, 0, 0},
+      // Escape closes the popup, then leaves the bar.
+      {{"F10", "Down", "Escape"}, 0, true, 0, 0, -1},
+      {{"F10", "Down", "Escape", "Escape"}, 0, false, 0, 0, 0},
+      {{"F10", "Escape"}, 0, false, 0, 0, 0},
+      // With a popup open Left and Right open the neighbour's popup; a
+      // command on the bar is passed over with popups still shown.
+      {{"F10", "Down", "Left"}, 0, true, 2, 1, 0},
+      {{"F10", "Down", "Right"}, 0, true, 1, 0, -1},
+      {{"F10", "Down", "Right", "Right"}, 0, true, 2, 1, 0},
+      {{"F10", "Down", "Escape", "Right"}, 0, true, 1, 0, -1},
+      {{"F10", "Down", "Left", "Down", "Return"}, 40036, false, 0, 0, 0},
+      // A nested popup: Right or Return opens it, Left or Escape closes it.
+      {{"F10", "Down", "Down", "Right"}, 0, true, 0, 2, 0},
+      {{"F10", "Down", "Down", "Return", "Down"}, 0, true, 0, 2, 1},
+      {{"F10", "Down", "Down", "Right", "Left"}, 0, true, 0, 1, 3},
+      {{"F10", "Down", "Down", "Right", "Escape"}, 0, true, 0, 1, 3},
+      {{"F10", "Down", "Down", "Right", "Down", "Return"}, 40008, false, 0, 0, 0},
+      // Keys of items: Alt with a bar item's key, a popup item's key.
+      {{"Alt+s"}, 0, true, 0, 1, 0},
+      {{"Alt+h"}, 0, true, 2, 1, 0},
+      {{"Alt+q"}, 40006, false, 0, 0, 0},
+      {{"Alt+h", "o"}, 40036, false, 0, 0, 0},
+      {{"Alt+s", "a"}, 40035, false, 0, 0, 0},
+      {{"Alt+s", "w"}, 0, true, 0, 1, 0},  // grayed: nothing happens
+      {{"Alt+s", "e"}, 0, true, 0, 2, 0},
+      {{"Alt+s", "e", "p"}, 40008, false, 0, 0, 0},
+      {{"Alt+s", "Alt+h"}, 0, true, 2, 1, 0},
+      {{"F10", "h", "c"}, 40037, false, 0, 0, 0},
+      {{"Alt+x"}, 0, false, 0, 0, 0},  // no item has that key
+  };
+  for (const KeyCase& c : cases) {
+    std::string name;
+    for (const std::string& k : c.keys) name += k + " ";
+    SCOPED_TRACE(name);
+    seen_ = SdlMenuState{false, -1, 0, -1};
+    Type(c.keys);
+    Drain();
+    if (c.command) {
+      EXPECT_EQ(commands_, std::vector<PltWParam>{c.command});
+    } else {
+      EXPECT_TRUE(commands_.empty());
+    }
+    EXPECT_EQ(seen_.running, c.open);
+    if (c.open) {
+      EXPECT_EQ(seen_.barHot, c.barHot);
+      EXPECT_EQ(seen_.depth, c.depth);
+      EXPECT_EQ(seen_.hot, c.hot);
+    }
+  }
+}
+
+TEST_F(SdlMenuKeys, TheGameSeesNoKeyTheMenuTook) {
+  Type({"F10", "Down", "Down", "Right", "Down", "Return"});
+  Drain();
+  EXPECT_EQ(commands_, std::vector<PltWParam>{40008});
+  EXPECT_TRUE(keys_.empty());
+  for (int vk : std::vector<int>{0x79, PLT_VK_DOWN, PLT_VK_RIGHT, PLT_VK_RETURN})
+    EXPECT_EQ(PLT_QueryKey(vk), 0u) << vk;
+  // Alt with an item's key: the game saw Alt go down and up, never the key.
+  Type({"Alt+h", "c"});
+  Drain();
+  EXPECT_EQ(commands_, std::vector<PltWParam>{40037});
+  EXPECT_EQ(PLT_QueryKey('H'), 0u);
+  EXPECT_EQ(PLT_QueryKey('C'), 0u);
+  EXPECT_EQ(PLT_QueryKey(PLT_VK_MENU) & PLT_KEY_DOWN_NOW, 0u) << "Alt is not left held";
+  EXPECT_TRUE(keys_ == std::vector<PltWParam>{PLT_VK_MENU}) << keys_.size();
+  // A tap of Alt: the game sees it, and it is not left held when the menu runs.
+  Type({"Alt"});
+  Drain();
+  EXPECT_TRUE(seen_.running);
+  EXPECT_EQ(PLT_QueryKey(PLT_VK_MENU), (unsigned)PLT_KEY_PRESSED_SINCE);
+}
+
+TEST_F(SdlMenuKeys, TheGameGetsEveryKeyWhileTheBarIsNotActive) {
+  Type({"Down", "Return", "Space", "Escape", "x", "Alt+x", "Alt+F4"});
+  Drain();
+  EXPECT_FALSE(seen_.running) << "the menu never ran";
+  EXPECT_TRUE(commands_.empty());
+  for (int vk : std::vector<int>{PLT_VK_DOWN, PLT_VK_RETURN, PLT_VK_SPACE, PLT_VK_ESCAPE, 'X', PLT_VK_MENU})
+    EXPECT_EQ(PLT_QueryKey(vk), (unsigned)PLT_KEY_PRESSED_SINCE) << vk;
+  std::vector<PltWParam> want = {PLT_VK_DOWN, PLT_VK_RETURN, PLT_VK_SPACE, PLT_VK_ESCAPE, 'X', PLT_VK_MENU, 'X',
+                                 PLT_VK_MENU};
+  EXPECT_EQ(keys_, want);
+  // Alt+F4 still closes the window rather than opening the menu.
+  PltMessage m;
+  Type({"Alt+F4"});
+  bool closed = false;
+  while (PLT_PeekMessage(&m)) {
+    PLT_GetMessage(&m);
+    closed = closed || m.message == PLT_WM_CLOSE;
+  }
+  EXPECT_TRUE(closed);
+  // Without a bar every key, F10 and a tap of Alt too, is the game's.
+  PltMenu bar = PLT_GetMenu(w_);
+  PLT_SetMenu(w_, nullptr);
+  Type({"F10", "Alt"});
+  Drain();
+  EXPECT_FALSE(seen_.running);
+  EXPECT_EQ(keys_, (std::vector<PltWParam>{0x79, PLT_VK_MENU}));
+  PLT_DestroyMenu(bar);
 }
 
 }  // namespace
