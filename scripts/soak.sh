@@ -11,7 +11,7 @@ BUILD=${2:-build}
 JOBS=$(nproc)
 # Programs and windows (the real game, Xvfb), the SDL back end, threads,
 # forks and the real clock.
-REAL='^(Game|GameOnX|GameScreenOnX|GameMenuOnX|DemoGame|SecondInstance|WindowClose|SdlWindowTest|SdlMenu|SdlMenuLoop|SdlShell|SdlInput|SdlDisplayTest|InstanceLock|AviTest|PltAviTest|Codecs/PltAviDecodeTest)\.|^Queue\.PostFromAnotherThread|^RegistryFile\.TwoWriters'
+REAL='^(Game|GameOnX|GameScreenOnX|GameMenuOnX|DemoGame|SecondInstance|WindowClose|SdlWindowTest|SdlMenu|SdlMenuKeys|SdlMenuLoop|SdlShell|SdlInput|SdlDisplayTest|InstanceLock|AviTest|PltAviTest|Codecs/PltAviDecodeTest)\.|^Queue\.PostFromAnotherThread|^RegistryFile\.TwoWriters'
 LOGS=$(mktemp -d)
 trap 'kill "$LOAD" 2>/dev/null; wait "$LOAD" 2>/dev/null; rm -rf "$LOGS"' EXIT
 
